@@ -1,0 +1,51 @@
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+namespace orvix {
+namespace {
+
+struct DecodeCase {
+  std::string in;
+  std::string out;
+};
+
+TEST(PercentDecode, DecodesValidEscapesAndKeepsOthers) {
+  const DecodeCase cases[] = {
+      {"a%20b", "a b"},
+      {"%zz", "%zz"},
+      {"%", "%"},
+      {"%4", "%4"},
+      {"100%", "100%"},
+      {"%41%42", "AB"},
+      {"%3a%3A", "::"},
+      {"%FF", "\xEF\xBF\xBD"},
+      {"%E2%80%A6", "\xE2\x80\xA6"},
+      {"%E2%80", "\xEF\xBF\xBD"},
+      {"%00x", std::string("\0x", 2)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(percent_decode_utf8(c.in), c.out) << c.in;
+}
+
+TEST(RepairUtf8, ReplacesEachMaximalInvalidSubpart) {
+  const DecodeCase cases[] = {
+      {"plain", "plain"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // overlong lead byte
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"\xF0\x9F\x98", "\xEF\xBF\xBD"},                  // truncated 4-byte
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"a\x80z", "a\xEF\xBF\xBDz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(repair_utf8(c.in), c.out);
+}
+
+TEST(VisibleAscii, RejectsControlAndNonAscii) {
+  EXPECT_TRUE(is_visible_ascii("abc 123\t!~"));
+  EXPECT_FALSE(is_visible_ascii("a\nb"));
+  EXPECT_FALSE(is_visible_ascii("\x7F"));
+  EXPECT_FALSE(is_visible_ascii("\xC3\xA9"));
+}
+
+}  // namespace
+}  // namespace orvix

@@ -1,0 +1,31 @@
+// Byte-level text helpers shared by the asset resolver and the bridge.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvix {
+
+// Replaces every invalid UTF-8 sequence with U+FFFD (maximal-subpart rule, as
+// the WHATWG decoder and most standard libraries do).
+std::string repair_utf8(std::string_view bytes);
+
+// Each "%" followed by two hex digits becomes that byte; any other "%" stays.
+// The result is raw bytes (not repaired).
+std::string percent_decode_bytes(std::string_view text);
+
+// percent_decode_bytes followed by repair_utf8.
+inline std::string percent_decode_utf8(std::string_view text) {
+  return repair_utf8(percent_decode_bytes(text));
+}
+
+// True when every byte is visible ASCII (0x21-0x7E) or a space or tab, which
+// is what an HTTP header value must be to be read as a string.
+bool is_visible_ascii(std::string_view text);
+
+char ascii_lower(char c);
+std::string ascii_lowercase(std::string_view text);
+bool iequals_ascii(std::string_view a, std::string_view b);
+bool starts_with_icase(std::string_view text, std::string_view prefix);
+
+}  // namespace orvix

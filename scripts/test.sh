@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test level:
+#   1. native unit tests (g++), 2. the same under clang with ASan+UBSan plus the
+#   fuzz smoke runs, and the concurrent parts under ThreadSanitizer,
+#   3. page scripts in Debian's Chromium, 4. Windows tests and system tests of
+#   the executable under Wine on a private Xvfb display.
+# usage: scripts/test.sh [level...]   levels: linux clang tsan browser windows
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+levels=("$@")
+[ ${#levels[@]} -gt 0 ] || levels=(linux clang tsan browser windows)
+
+"$root/scripts/setup.sh"
+
+passed=0
+failed=0
+declare -a report
+run_level() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  if "$@"; then
+    passed=$((passed + 1))
+    report+=("$name: ok ($((SECONDS - start)) s)")
+  else
+    failed=$((failed + 1))
+    report+=("$name: FAILED ($((SECONDS - start)) s)")
+  fi
+}
+
+cmake_level() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" &&
+    ctest --preset "$preset"
+}
+
+browser_level() {
+  cmake --preset linux >/dev/null && cmake --build --preset linux &&
+    ORVIX_BUILD_DIR="$root/build/linux" node --test "$root"/tests/browser/
+}
+
+windows_level() {
+  cmake --preset windows >/dev/null && cmake --build --preset windows &&
+    "$root/scripts/wine-env.sh" run ctest --preset windows
+}
+
+for level in "${levels[@]}"; do
+  case "$level" in
+    linux) run_level "native unit tests (g++)" cmake_level linux ;;
+    clang) run_level "clang ASan+UBSan and fuzz smoke" cmake_level clang ;;
+    tsan) run_level "clang ThreadSanitizer" cmake_level clang-tsan ;;
+    browser)
+      if [ -d "$root/tests/browser" ]; then
+        run_level "page scripts in Chromium" browser_level
+      fi
+      ;;
+    windows) run_level "Windows tests under Wine" windows_level ;;
+    *) echo "unknown level: $level" >&2; exit 2 ;;
+  esac
+done
+
+echo
+printf '%s\n' "${report[@]}"
+echo "levels: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
