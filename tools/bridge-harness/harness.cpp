@@ -1,0 +1,126 @@
+#include "tools/bridge-harness/harness.h"
+
+#include <optional>
+
+#include "assets/asset_table.h"
+#include "assets/origin.h"
+#include "base/url.h"
+#include "bridge/channel.h"
+#include "bridge/identifiers.h"
+#include "bridge/message.h"
+#include "tools/bridge-harness/base64.h"
+
+namespace orvix::tools {
+namespace {
+
+using nlohmann::json;
+
+std::string window_origin_of(const std::string& start_url) {
+  const auto url = parse_url(start_url);
+  return url ? assets::window_origin(*url) : std::string("null");
+}
+
+json headers_json(const HttpHeaders& headers) {
+  json out = json::array();
+  for (const auto& header : headers.entries()) out.push_back({header.name, header.value});
+  return out;
+}
+
+Result<HttpRequest> request_from_json(const json& value) {
+  if (!value.is_object()) return Error{"request must be an object"};
+  HttpRequest request;
+  request.method = value.value("method", "GET");
+  request.url = value.value("url", "");
+  for (const auto& header : value.value("headers", json::array())) {
+    if (!header.is_array() || header.size() != 2 || !header[0].is_string() ||
+        !header[1].is_string()) {
+      return Error{"headers must be [name, value] pairs of strings"};
+    }
+    request.headers.append(header[0].get<std::string>(), header[1].get<std::string>());
+  }
+  auto body = base64_decode(value.value("body", ""));
+  if (!body) return Error{body.error()};
+  request.body = std::move(body.value());
+  return request;
+}
+
+json response_json(const HttpResponse& response) {
+  return {{"status", response.status},
+          {"headers", headers_json(response.headers)},
+          {"body", base64_encode(response.body)}};
+}
+
+json error_line(const json& id, std::string text) {
+  return {{"id", id}, {"error", std::move(text)}};
+}
+
+}  // namespace
+
+BridgeHarness::BridgeHarness(HarnessSettings settings)
+    : settings_(std::move(settings)),
+      permissions_(bridge::make_permission_authority()),
+      assets_(window_origin_of(settings_.start_url), assets::embedded_asset_table(),
+              assets::CspSettings{}, settings_.use_https_scheme) {
+  services_.invoke_key = settings_.invoke_key;
+  services_.permissions = permissions_.get();
+  services_.channel_data = &channel_data_;
+  services_.custom_schemes = {std::string(assets::kAssetScheme),
+                              std::string(bridge::kChannelScheme)};
+}
+
+json BridgeHarness::ready_line() const {
+  json scripts = json::array();
+  auto rendered = bridge::bootstrap_scripts({.invoke_key = settings_.invoke_key,
+                                             .window_label = webview_.window_label,
+                                             .webview_label = webview_.webview_label,
+                                             .use_https_scheme = settings_.use_https_scheme});
+  if (!rendered) return {{"type", "failed"}, {"error", rendered.error()}};
+  for (const auto& script : *rendered) scripts.push_back(script.source);
+  return {{"type", "ready"},
+          {"invoke_key", settings_.invoke_key},
+          {"application_origin", assets::application_origin(settings_.use_https_scheme).origin()},
+          {"scripts", std::move(scripts)}};
+}
+
+json BridgeHarness::handle_line(const json& line) {
+  const json id = line.is_object() ? line.value("id", json()) : json();
+  const std::string type = line.is_object() ? line.value("type", "") : "";
+  try {
+    if (type == "channel") return answer_channel(line);
+    if (type == "asset") return answer_asset(line);
+    if (type == "message") return answer_message(line);
+  } catch (const json::exception& e) {
+    return error_line(id, e.what());
+  }
+  return error_line(id, "unknown line type \"" + type + "\"");
+}
+
+json BridgeHarness::answer_channel(const json& line) {
+  auto request = request_from_json(line.at("request"));
+  if (!request) return error_line(line["id"], request.error());
+  std::optional<bridge::WebviewRef> webview;
+  if (!line.value("webview_gone", false)) webview = webview_;
+  const auto answer = bridge::answer_channel_request(services_, webview, *request);
+  if (!answer) return {{"id", line["id"]}, {"answered", false}};
+  return {{"id", line["id"]}, {"answered", true}, {"response", response_json(*answer)}};
+}
+
+json BridgeHarness::answer_asset(const json& line) {
+  auto request = request_from_json(line.at("request"));
+  if (!request) return error_line(line["id"], request.error());
+  return {{"id", line["id"]},
+          {"answered", true},
+          {"response", response_json(assets_.handle(*request))}};
+}
+
+json BridgeHarness::answer_message(const json& line) {
+  std::optional<bridge::WebviewRef> webview;
+  if (!line.value("webview_gone", false)) webview = webview_;
+  json scripts = json::array();
+  bridge::handle_posted_message(
+      services_, webview, line.at("text").get<std::string>(), line.at("url").get<std::string>(),
+      [&scripts](std::string script) { scripts.push_back(std::move(script)); });
+  return {{"id", line["id"]}, {"scripts", std::move(scripts)}};
+}
+
+}  // namespace orvix::tools
