@@ -58,7 +58,7 @@ Result<Asset> resolve_asset(const AssetTable& table, const CspSettings& csp,
   Asset asset;
   asset.bytes = std::move(found->bytes);
   if (found->key.ends_with(".html")) {
-    asset.bytes = repair_utf8(asset.bytes);
+    if (!is_valid_utf8(asset.bytes)) asset.bytes = repair_utf8(asset.bytes);
     if (csp.policy) {
       asset.csp_header = apply_csp(asset.bytes, *csp.policy, csp.exemption,
                                    table.csp_hashes(found->key), next_nonce);

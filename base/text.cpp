@@ -63,6 +63,20 @@ std::string repair_utf8(std::string_view bytes) {
   return out;
 }
 
+bool is_valid_utf8(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<uint8_t>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const int n = utf8_sequence(bytes, i);
+    if (n < 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 std::string percent_decode_bytes(std::string_view text) {
   std::string out;
   out.reserve(text.size());

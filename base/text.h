@@ -10,6 +10,10 @@ namespace orvix {
 // the WHATWG decoder and most standard libraries do).
 std::string repair_utf8(std::string_view bytes);
 
+// True when repair_utf8 would return the bytes unchanged; cheaper than
+// repairing, so callers can skip the copy for text that is already valid.
+bool is_valid_utf8(std::string_view bytes);
+
 // Each "%" followed by two hex digits becomes that byte; any other "%" stays.
 // The result is raw bytes (not repaired).
 std::string percent_decode_bytes(std::string_view text);

@@ -130,8 +130,9 @@ TEST(ApplicationOriginHandler, AnswersCorruptAssetsWithError500) {
 }
 
 TEST(ApplicationOriginHandler, ServesTheHttpsOriginWhenAskedTo) {
+  const std::string root = brotli_store("<p>root</p>");
   const std::string about = brotli_store("<p>about</p>");
-  const AssetTable table({{"/index.html", brotli_store("<p>root</p>")}, {"/about.html", about}});
+  const AssetTable table({{"/index.html", root}, {"/about.html", about}});
   const ApplicationOriginHandler https("https://app.example", table, {}, true);
   EXPECT_EQ(https.handle(get("https://velmora.localhost/about")).body, "<p>about</p>");
   EXPECT_EQ(https.handle(get("http://velmora.localhost/about")).body, "<p>root</p>");

@@ -40,6 +40,25 @@ TEST(RepairUtf8, ReplacesEachMaximalInvalidSubpart) {
   for (const auto& c : cases) EXPECT_EQ(repair_utf8(c.in), c.out);
 }
 
+TEST(IsValidUtf8, AgreesWithRepair) {
+  const std::string cases[] = {
+      "",
+      "plain",
+      "\xC3\xA9",
+      "\xC0\xAF",
+      "\xED\xA0\x80",
+      "\xF0\x9F\x98",
+      "\xF0\x9F\x98\x80",
+      "a\x80z",
+      "\xE2\x80\xA6 ok",
+      "ok \xE2\x80",
+      "\xF4\x90\x80\x80",
+  };
+  for (const std::string& c : cases) EXPECT_EQ(is_valid_utf8(c), repair_utf8(c) == c) << c;
+  EXPECT_TRUE(is_valid_utf8("\xE2\x80\xA6"));
+  EXPECT_FALSE(is_valid_utf8("\xFF"));
+}
+
 TEST(VisibleAscii, RejectsControlAndNonAscii) {
   EXPECT_TRUE(is_visible_ascii("abc 123\t!~"));
   EXPECT_FALSE(is_visible_ascii("a\nb"));
