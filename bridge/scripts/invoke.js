@@ -80,7 +80,18 @@
         unregisterCallback(callback);
       }, true);
 
-      const send = () => bridge.ipc({ cmd, callback, error, payload, options });
+      // A message that cannot be sent (a payload that does not serialise,
+      // say) fails its own call; a queued one must not take the rest of the
+      // queue down with it.
+      const send = () => {
+        try {
+          bridge.ipc({ cmd, callback, error, payload, options });
+        } catch (reason) {
+          unregisterCallback(callback);
+          unregisterCallback(error);
+          reject(reason);
+        }
+      };
       if (bridge.ipc && waiting.length === 0) {
         send();
         return;

@@ -19,14 +19,17 @@ window.addEventListener("click", function (event) {
   const link = event
     .composedPath()
     .find((node) => node instanceof Node && node.nodeName.toUpperCase() === "A");
-  if (!link || !link.href) {
+  // link.href is already resolved, so an empty attribute would read as this
+  // page's own address.
+  if (!link || !link.href || !link.getAttribute("href")) {
     return;
   }
   if (link.target !== "_blank" && !event.ctrlKey && !event.shiftKey) {
     return;
   }
-  // An SVG link's href is not a string and does not parse: the handler stops
-  // here, before cancelling anything, and the click goes on as usual.
+  // An SVG link's href (and target) are not strings: with Ctrl or Shift held
+  // it gets this far, does not parse, and the handler stops here, before
+  // cancelling anything, so the click goes on as usual.
   const url = new URL(link.href);
   if (!externalSchemes.includes(url.protocol)) {
     return;

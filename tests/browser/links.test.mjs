@@ -1,0 +1,137 @@
+// The opener's link interceptor under real mouse clicks in Debian's Chromium.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import { BridgePage, eventually, launchChromium, sleep } from "./support/browser.mjs";
+import { Harness } from "./support/harness.mjs";
+
+const OPEN_URL = "plugin:opener|open_url";
+const REFUSAL = `Command ${OPEN_URL} not allowed by ACL`;
+
+// Every link is big enough to hit; the page's own click listener (on window,
+// after the interceptor's) records what became of each click.
+const LINKS_PAGE = `<!doctype html>
+<style>a, svg { display: block; margin: 4px; font-size: 20px; width: 300px; }</style>
+<a id="plain" href="https://velmora.ai/next">plain</a>
+<a id="blank" href="https://example.com/blank" target="_blank">blank</a>
+<a id="http" href="http://example.com/http">http</a>
+<a id="https" href="https://example.com/https">https</a>
+<a id="mailto" href="mailto:someone@example.com">mailto</a>
+<a id="tel" href="tel:+8612345678">tel</a>
+<a id="javascript" href="javascript:void(0)" target="_blank">javascript</a>
+<a id="data" href="data:text/plain,hello" target="_blank">data</a>
+<a id="cancelled" href="https://example.com/cancelled" target="_blank"
+   onclick="event.preventDefault()">cancelled</a>
+<a id="empty" href="" target="_blank">empty href</a>
+<a href="https://example.com/nested" target="_blank"><span id="nested">nested span</span></a>
+<svg height="30"><a href="https://example.com/svg" target="_blank"><text id="svg" x="5" y="20">svg link</text></a></svg>
+<script>
+  window.__clicks = [];
+  window.addEventListener("click", (event) => {
+    window.__clicks.push({ defaultPrevented: event.defaultPrevented });
+  });
+</script>`;
+
+const cases = [
+  { name: "plain left click without target navigates", link: "#plain", navigates: "https://velmora.ai/next" },
+  { name: "target _blank is cancelled and refused", link: "#blank", opens: "https://example.com/blank" },
+  ...["http", "https", "mailto", "tel"].flatMap((scheme) => {
+    const url = {
+      http: "http://example.com/http",
+      https: "https://example.com/https",
+      mailto: "mailto:someone@example.com",
+      tel: "tel:+8612345678",
+    }[scheme];
+    return [
+      { name: `Ctrl-click on ${scheme}`, link: `#${scheme}`, modifiers: ["Control"], opens: url },
+      { name: `Shift-click on ${scheme}`, link: `#${scheme}`, modifiers: ["Shift"], opens: url },
+    ];
+  }),
+  { name: "middle click is never intercepted", link: "#blank", button: "middle" },
+  { name: "Alt-click is never intercepted", link: "#blank", modifiers: ["Alt"] },
+  { name: "Meta-click is never intercepted", link: "#blank", modifiers: ["Meta"] },
+  { name: "Ctrl+Alt-click is never intercepted", link: "#https", modifiers: ["Control", "Alt"] },
+  { name: "javascript URL on _blank is left alone", link: "#javascript" },
+  { name: "data URL on _blank is left alone", link: "#data" },
+  { name: "click already cancelled by the page is left alone", link: "#cancelled" },
+  { name: "empty href is left alone", link: "#empty" },
+  { name: "element nested in a link counts as the link", link: "#nested", opens: "https://example.com/nested" },
+  { name: "SVG link on _blank is left alone", link: "#svg" },
+  {
+    name: "Ctrl-click on an SVG link fails before cancelling and the click proceeds",
+    link: "#svg",
+    modifiers: ["Control"],
+    svg: true,
+  },
+];
+
+let browser;
+let harness;
+let page;
+
+before(async () => {
+  harness = await Harness.start();
+  browser = await launchChromium();
+  page = await BridgePage.open(browser, harness, {
+    site: { "/links": LINKS_PAGE, "/next": "<!doctype html><p>next page</p>" },
+  });
+});
+
+after(async () => {
+  await page?.close();
+  await browser?.close();
+  await harness?.stop();
+});
+
+describe("link interceptor", () => {
+  for (const c of cases) {
+    test(c.name, async () => {
+      await page.goto("/links");
+      const popups = [];
+      const onPopup = (popup) => popups.push(popup);
+      browser.context.on("page", onPopup);
+      const requestsBefore = page.postsFor(OPEN_URL).length;
+      const errorsBefore = page.pageErrors.length;
+      try {
+        await page.page.click(c.link, { button: c.button || "left", modifiers: c.modifiers || [] });
+
+        if (c.navigates) {
+          await page.page.waitForURL(c.navigates);
+          assert.equal(page.postsFor(OPEN_URL).length, requestsBefore);
+          return;
+        }
+        if (c.opens) {
+          const rejections = await eventually(() =>
+            page.page.evaluate(() => window.__velmoraTest.rejections.length > 0 && window.__velmoraTest.rejections),
+          );
+          assert.deepEqual(rejections, [REFUSAL]);
+          const posts = page.postsFor(OPEN_URL).slice(requestsBefore);
+          assert.equal(posts.length, 1);
+          assert.deepEqual(JSON.parse(posts[0].body.toString()), { url: c.opens });
+          assert.deepEqual(await page.page.evaluate(() => window.__clicks), [{ defaultPrevented: true }]);
+          await sleep(100);
+          assert.equal(page.page.url(), "https://velmora.ai/links");
+          assert.equal(popups.length, 0, "no new window");
+          return;
+        }
+        // Left alone: no request, and the click (if the engine fired one)
+        // still has its default action.
+        await sleep(250);
+        assert.equal(page.postsFor(OPEN_URL).length, requestsBefore);
+        const clicks = page.page.url() === "https://velmora.ai/links"
+          ? await page.page.evaluate(() => window.__clicks)
+          : [];
+        const expectPrevented = c.link === "#cancelled";
+        for (const click of clicks) assert.equal(click.defaultPrevented, expectPrevented);
+        if (c.svg) {
+          await eventually(() => page.pageErrors.length > errorsBefore);
+          assert.match(String(page.pageErrors.at(-1)), /URL/);
+          assert.deepEqual(clicks, [{ defaultPrevented: false }]);
+        }
+      } finally {
+        browser.context.off("page", onPopup);
+        await Promise.all(popups.map((popup) => popup.close()));
+      }
+    });
+  }
+});
