@@ -1,0 +1,93 @@
+// Owners for the Win32 handles and COM interface pointers of the window layer:
+// each is released exactly once, by its owner's destructor.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace orvix::host::win32 {
+
+template <typename Handle, typename Traits>
+class UniqueHandle {
+ public:
+  UniqueHandle() = default;
+  explicit UniqueHandle(Handle handle) : handle_(handle) {}
+  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+  ~UniqueHandle() { reset(); }
+
+  Handle get() const { return handle_; }
+  explicit operator bool() const { return handle_ != Handle{}; }
+  Handle release() { return std::exchange(handle_, Handle{}); }
+  void reset(Handle handle = Handle{}) {
+    if (handle_ != Handle{}) Traits::close(handle_);
+    handle_ = handle;
+  }
+
+ private:
+  Handle handle_{};
+};
+
+struct IconTraits {
+  static void close(HICON icon) { DestroyIcon(icon); }
+};
+struct ModuleTraits {
+  static void close(HMODULE module) { FreeLibrary(module); }
+};
+struct KernelHandleTraits {
+  static void close(HANDLE handle) { CloseHandle(handle); }
+};
+struct WindowTraits {
+  static void close(HWND window) { DestroyWindow(window); }
+};
+
+using UniqueIcon = UniqueHandle<HICON, IconTraits>;
+using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
+using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
+using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
+
+// A counted reference to a COM object.
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr& other) : ptr_(other.ptr_) {
+    if (ptr_) ptr_->AddRef();
+  }
+  ComPtr(ComPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  ComPtr& operator=(ComPtr other) noexcept {
+    std::swap(ptr_, other.ptr_);
+    return *this;
+  }
+  ~ComPtr() { reset(); }
+
+  // Takes over a reference the caller already holds.
+  static ComPtr adopt(T* ptr) {
+    ComPtr result;
+    result.ptr_ = ptr;
+    return result;
+  }
+
+  T* get() const { return ptr_; }
+  T* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+  // For out-parameters: releases what is held and hands out the slot.
+  T** put() {
+    reset();
+    return &ptr_;
+  }
+  void reset() {
+    if (ptr_) std::exchange(ptr_, nullptr)->Release();
+  }
+
+ private:
+  T* ptr_ = nullptr;
+};
+
+}  // namespace orvix::host::win32

@@ -1,0 +1,64 @@
+#include "host/win32/system_api.h"
+
+#include <mutex>
+#include <vector>
+
+#include "host/win32/handles.h"
+#include "host/window/utf16.h"
+
+namespace orvix::host::win32 {
+
+namespace {
+
+HMODULE module_handle(const wchar_t* name) {
+  // Modules stay loaded until the process ends: functions found in them may
+  // be called at any time.
+  static std::mutex lock;
+  static std::vector<UniqueModule> loaded;
+  if (HMODULE present = GetModuleHandleW(name)) return present;
+  std::lock_guard guard(lock);
+  UniqueModule module(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  if (!module) return nullptr;
+  HMODULE handle = module.get();
+  loaded.push_back(std::move(module));
+  return handle;
+}
+
+}  // namespace
+
+FARPROC find_function(const wchar_t* module, const char* name) {
+  HMODULE handle = module_handle(module);
+  return handle ? GetProcAddress(handle, name) : nullptr;
+}
+
+FARPROC find_function(const wchar_t* module, WORD ordinal) {
+  HMODULE handle = module_handle(module);
+  return handle ? GetProcAddress(handle, MAKEINTRESOURCEA(ordinal)) : nullptr;
+}
+
+OsVersion os_version() {
+  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+  auto rtl_get_version = find<RtlGetVersionFn>(L"ntdll.dll", "RtlGetVersion");
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!rtl_get_version || rtl_get_version(&info) != 0) return {};
+  return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
+}
+
+std::string system_error_text(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::u16string text;
+  if (length > 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ')) {
+    text.pop_back();
+  }
+  std::string result = utf16_to_utf8(text);
+  if (!result.empty()) result += " ";
+  return result + "(os error " + std::to_string(code) + ")";
+}
+
+}  // namespace orvix::host::win32

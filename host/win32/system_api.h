@@ -1,0 +1,33 @@
+// Functions that newer Windows versions add are looked up at run time, so the
+// program starts everywhere and falls back where they are missing.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "host/window/theme.h"
+
+namespace orvix::host::win32 {
+
+// The address of `name` in `module`, loading the module once for the life of
+// the process; nullptr when either is missing.
+FARPROC find_function(const wchar_t* module, const char* name);
+FARPROC find_function(const wchar_t* module, WORD ordinal);
+
+template <typename Function>
+Function find(const wchar_t* module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(find_function(module, name)));
+}
+template <typename Function>
+Function find(const wchar_t* module, WORD ordinal) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(find_function(module, ordinal)));
+}
+
+// The real version (RtlGetVersion), not the one compatibility shims report.
+OsVersion os_version();
+
+// "<text of the system message> (os error <code>)"
+std::string system_error_text(DWORD code);
+
+}  // namespace orvix::host::win32
