@@ -1,0 +1,872 @@
+#include "host/webview2/fake/fake_runtime.h"
+
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "host/webview2/com_object.h"
+#include "host/webview2/com_ptr.h"
+#include "host/webview2/wide.h"
+
+namespace orvix::host::webview2::fake {
+namespace {
+
+constexpr wchar_t kFakeVersion[] = L"143.0.3650.58";
+
+std::string text(LPCWSTR value) { return value ? narrow(value) : std::string("null"); }
+std::string flag(BOOL value) { return value ? "1" : "0"; }
+
+LPWSTR co_string(const std::string& value) {
+  const std::wstring wide = widen(value);
+  auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(wchar_t)));
+  memcpy(out, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  return out;
+}
+
+// Records the call and answers the configured failure, if it is this one.
+HRESULT call(const std::string& iface, const std::string& method, const std::string& args = {}) {
+  journal().record(iface + "." + method + "(" + args + ")");
+  return config().failing_call == method ? E_FAIL : S_OK;
+}
+
+// ---- Asynchronous completion through the UI thread's message loop ----
+
+using Task = std::function<void()>;
+constexpr UINT kRunTask = WM_APP + 0x57;
+
+LRESULT CALLBACK later_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == kRunTask) {
+    std::unique_ptr<Task> task(reinterpret_cast<Task*>(wparam));
+    (*task)();
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+HWND later_window() {
+  static HWND window = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = later_proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VelmoraFakeEngineQueue";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           wc.hInstance, nullptr);
+  }();
+  return window;
+}
+
+void later(Task task) {
+  auto box = std::make_unique<Task>(std::move(task));
+  if (PostMessageW(later_window(), kRunTask, reinterpret_cast<WPARAM>(box.get()), 0)) box.release();
+}
+
+// ---- Small runtime objects ----
+
+class Deferral final : public ComObject<ICoreWebView2Deferral> {
+ public:
+  explicit Deferral(std::shared_ptr<ResourceOutcome> outcome) : outcome_(std::move(outcome)) {}
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    outcome_->completed = true;
+    return call("Deferral", "Complete");
+  }
+
+ private:
+  std::shared_ptr<ResourceOutcome> outcome_;
+};
+
+class Response final : public ComObject<ICoreWebView2WebResourceResponse> {
+ public:
+  int status = 0;
+  std::string reason, headers, body;
+};
+
+class HeaderIterator final : public ComObject<ICoreWebView2HttpHeadersCollectionIterator> {
+ public:
+  explicit HeaderIterator(std::vector<std::pair<std::string, std::string>> headers)
+      : headers_(std::move(headers)) {}
+  HRESULT STDMETHODCALLTYPE GetCurrentHeader(LPWSTR* name, LPWSTR* value) override {
+    if (index_ >= headers_.size()) return E_INVALIDARG;
+    *name = co_string(headers_[index_].first);
+    *value = co_string(headers_[index_].second);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_HasCurrentHeader(BOOL* has) override {
+    *has = index_ < headers_.size();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE MoveNext(BOOL* has_next) override {
+    if (index_ < headers_.size()) ++index_;
+    *has_next = index_ < headers_.size();
+    return S_OK;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> headers_;
+  size_t index_ = 0;
+};
+
+class RequestHeaders final : public ComObject<ICoreWebView2HttpRequestHeaders> {
+ public:
+  explicit RequestHeaders(std::vector<std::pair<std::string, std::string>> headers)
+      : headers_(std::move(headers)) {}
+  HRESULT STDMETHODCALLTYPE GetIterator(ICoreWebView2HttpHeadersCollectionIterator** it) override {
+    *it = new HeaderIterator(headers_);
+    return call("HttpRequestHeaders", "GetIterator");
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> headers_;
+};
+
+class Request final : public ComObject<ICoreWebView2WebResourceRequest> {
+ public:
+  std::string uri, method, body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override {
+    *value = co_string(uri);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* value) override {
+    *value = co_string(method);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Content(IStream** content) override {
+    *content = body.empty() ? nullptr
+                            : SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()),
+                                                static_cast<UINT>(body.size()));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Headers(ICoreWebView2HttpRequestHeaders** value) override {
+    *value = new RequestHeaders(headers);
+    return S_OK;
+  }
+};
+
+class ResourceArgs final : public ComObject<ICoreWebView2WebResourceRequestedEventArgs> {
+ public:
+  ResourceArgs(ComPtr<Request> request, std::shared_ptr<ResourceOutcome> outcome)
+      : request_(std::move(request)), outcome_(std::move(outcome)) {}
+  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) override {
+    *request = ComPtr<ICoreWebView2WebResourceRequest>::share(request_.get()).detach();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) override {
+    // Only our own environment makes responses.
+    auto* ours = static_cast<Response*>(response);
+    outcome_->has_response = true;
+    outcome_->status = ours->status;
+    outcome_->reason = ours->reason;
+    outcome_->headers = ours->headers;
+    outcome_->body = ours->body;
+    return call("WebResourceRequestedEventArgs", "put_Response", std::to_string(ours->status));
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
+    outcome_->deferred = true;
+    *deferral = new Deferral(outcome_);
+    return call("WebResourceRequestedEventArgs", "GetDeferral");
+  }
+
+ private:
+  ComPtr<Request> request_;
+  std::shared_ptr<ResourceOutcome> outcome_;
+};
+
+class NavigationArgs final : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
+ public:
+  explicit NavigationArgs(std::string uri) : uri_(std::move(uri)) {}
+  bool cancel = false;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    *uri = co_string(uri_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    cancel = value;
+    return call("NavigationStartingEventArgs", "put_Cancel", flag(value));
+  }
+
+ private:
+  std::string uri_;
+};
+
+class NewWindowArgs final : public ComObject<ICoreWebView2NewWindowRequestedEventArgs> {
+ public:
+  bool handled = false;
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    handled = value;
+    return call("NewWindowRequestedEventArgs", "put_Handled", flag(value));
+  }
+};
+
+class DownloadOperation final : public ComObject<ICoreWebView2DownloadOperation> {
+ public:
+  explicit DownloadOperation(std::string uri) : uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    *uri = co_string(uri_);
+    return S_OK;
+  }
+
+ private:
+  std::string uri_;
+};
+
+class DownloadArgs final : public ComObject<ICoreWebView2DownloadStartingEventArgs> {
+ public:
+  DownloadArgs(std::string uri, std::string path) : uri_(std::move(uri)) {
+    outcome.path = std::move(path);
+  }
+  DownloadOutcome outcome;
+  HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** op) override {
+    *op = new DownloadOperation(uri_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    outcome.cancelled = value;
+    return call("DownloadStartingEventArgs", "put_Cancel", flag(value));
+  }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override {
+    *path = co_string(outcome.path);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
+    outcome.path = text(path);
+    return call("DownloadStartingEventArgs", "put_ResultFilePath", outcome.path);
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    outcome.handled = value;
+    return call("DownloadStartingEventArgs", "put_Handled", flag(value));
+  }
+
+ private:
+  std::string uri_;
+};
+
+class MessageArgs final : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
+ public:
+  MessageArgs(std::string source, std::optional<std::string> text)
+      : source_(std::move(source)), text_(std::move(text)) {}
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* source) override {
+    *source = co_string(source_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* message) override {
+    *message = nullptr;
+    if (!text_) return E_INVALIDARG;
+    *message = co_string(*text_);
+    return S_OK;
+  }
+
+ private:
+  std::string source_;
+  std::optional<std::string> text_;
+};
+
+class EmptyArgs final : public ComObject<ICoreWebView2ContentLoadingEventArgs,
+                                         ICoreWebView2NavigationCompletedEventArgs> {};
+
+// ---- Settings, profile, controller options ----
+
+class Settings final : public ICoreWebView2Settings9 {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    *out = nullptr;
+    const IID* versions[] = {&ICoreWebView2Settings::kIid,  &ICoreWebView2Settings2::kIid,
+                             &ICoreWebView2Settings3::kIid, &ICoreWebView2Settings4::kIid,
+                             &ICoreWebView2Settings5::kIid, &ICoreWebView2Settings6::kIid,
+                             &ICoreWebView2Settings7::kIid, &ICoreWebView2Settings8::kIid,
+                             &ICoreWebView2Settings9::kIid};
+    bool offered = IsEqualIID(riid, IID_IUnknown);
+    for (int v = 1; v <= config().settings_version && v <= 9; ++v) {
+      offered = offered || IsEqualIID(riid, *versions[v - 1]);
+    }
+    if (!offered) return E_NOINTERFACE;
+    *out = static_cast<ICoreWebView2Settings9*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (!left) delete this;
+    return left;
+  }
+#define ORVIX_FAKE_FLAG(method)                           \
+  HRESULT STDMETHODCALLTYPE method(BOOL value) override { \
+    return call("Settings", #method, flag(value));        \
+  }
+  ORVIX_FAKE_FLAG(put_IsScriptEnabled)
+  ORVIX_FAKE_FLAG(put_IsStatusBarEnabled)
+  ORVIX_FAKE_FLAG(put_AreDevToolsEnabled)
+  ORVIX_FAKE_FLAG(put_AreDefaultContextMenusEnabled)
+  ORVIX_FAKE_FLAG(put_IsZoomControlEnabled)
+  ORVIX_FAKE_FLAG(put_AreBrowserAcceleratorKeysEnabled)
+  ORVIX_FAKE_FLAG(put_IsGeneralAutofillEnabled)
+  ORVIX_FAKE_FLAG(put_IsPinchZoomEnabled)
+  ORVIX_FAKE_FLAG(put_IsSwipeNavigationEnabled)
+  ORVIX_FAKE_FLAG(put_IsNonClientRegionSupportEnabled)
+#undef ORVIX_FAKE_FLAG
+  HRESULT STDMETHODCALLTYPE put_UserAgent(LPCWSTR value) override {
+    return call("Settings", "put_UserAgent", text(value));
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+class Profile final : public ComObject<ICoreWebView2Profile> {
+ public:
+  HRESULT STDMETHODCALLTYPE put_PreferredColorScheme(PreferredColorScheme value) override {
+    return call("Profile", "put_PreferredColorScheme", std::to_string(value));
+  }
+};
+
+class ControllerOptions final : public ICoreWebView2ControllerOptions3 {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    *out = nullptr;
+    const bool offered =
+        IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, ICoreWebView2ControllerOptions::kIid) ||
+        IsEqualIID(riid, ICoreWebView2ControllerOptions2::kIid) ||
+        (config().controller_options3 && IsEqualIID(riid, ICoreWebView2ControllerOptions3::kIid));
+    if (!offered) return E_NOINTERFACE;
+    *out = static_cast<ICoreWebView2ControllerOptions3*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (!left) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE put_IsInPrivateModeEnabled(BOOL value) override {
+    return call("ControllerOptions", "put_IsInPrivateModeEnabled", flag(value));
+  }
+  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(Color c) override {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%u,%u,%u,%u", c.a, c.r, c.g, c.b);
+    return call("ControllerOptions", "put_DefaultBackgroundColor", buf);
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+}  // namespace
+}  // namespace orvix::host::webview2::fake
+
+namespace orvix::host::webview2::fake {
+namespace {
+
+// Handlers the host registered, by event; Close drops them all, as the
+// runtime stops raising events for a closed controller.
+struct Handlers {
+  std::vector<ComPtr<ICoreWebView2WindowCloseRequestedEventHandler>> close;
+  std::vector<ComPtr<ICoreWebView2ContentLoadingEventHandler>> content_loading;
+  std::vector<ComPtr<ICoreWebView2NavigationCompletedEventHandler>> navigation_completed;
+  std::vector<ComPtr<ICoreWebView2NavigationStartingEventHandler>> navigation_starting;
+  std::vector<ComPtr<ICoreWebView2NewWindowRequestedEventHandler>> new_window;
+  std::vector<ComPtr<ICoreWebView2DownloadStartingEventHandler>> download;
+  std::vector<ComPtr<ICoreWebView2WebMessageReceivedEventHandler>> message;
+  std::vector<ComPtr<ICoreWebView2WebResourceRequestedEventHandler>> resource;
+  std::vector<ComPtr<ICoreWebView2DocumentTitleChangedEventHandler>> title;
+};
+
+EventToken next_token() {
+  static int64_t counter = 0;
+  return EventToken{++counter};
+}
+
+template <typename T>
+HRESULT subscribe(std::vector<ComPtr<T>>& list, T* handler, EventToken* token, const char* method) {
+  list.push_back(ComPtr<T>::share(handler));
+  *token = next_token();
+  return call("WebView", method);
+}
+
+class WebView final : public ICoreWebView2_22 {
+ public:
+  Handlers handlers;
+  std::string source = "about:blank";
+  std::string script_result = "null";
+  int script_ids = 0;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    *out = nullptr;
+    const IID* versions[] = {
+        &ICoreWebView2::kIid,    &ICoreWebView2_2::kIid,  &ICoreWebView2_3::kIid,
+        &ICoreWebView2_4::kIid,  &ICoreWebView2_5::kIid,  &ICoreWebView2_6::kIid,
+        &ICoreWebView2_7::kIid,  &ICoreWebView2_8::kIid,  &ICoreWebView2_9::kIid,
+        &ICoreWebView2_10::kIid, &ICoreWebView2_11::kIid, &ICoreWebView2_12::kIid,
+        &ICoreWebView2_13::kIid, &ICoreWebView2_14::kIid, &ICoreWebView2_15::kIid,
+        &ICoreWebView2_16::kIid, &ICoreWebView2_17::kIid, &ICoreWebView2_18::kIid,
+        &ICoreWebView2_19::kIid, &ICoreWebView2_20::kIid, &ICoreWebView2_21::kIid,
+        &ICoreWebView2_22::kIid};
+    bool offered = IsEqualIID(riid, IID_IUnknown);
+    for (int v = 1; v <= config().webview_version && v <= 22; ++v) {
+      offered = offered || IsEqualIID(riid, *versions[v - 1]);
+    }
+    if (!offered) return E_NOINTERFACE;
+    *out = static_cast<ICoreWebView2_22*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (!left) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
+    *settings = new Settings();
+    return call("WebView", "get_Settings");
+  }
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
+    *uri = co_string(source);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
+    source = text(uri);
+    return call("WebView", "Navigate", source);
+  }
+  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
+                                                   EventToken* t) override {
+    return subscribe(handlers.navigation_starting, h, t, "add_NavigationStarting");
+  }
+  HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* h,
+                                               EventToken* t) override {
+    return subscribe(handlers.content_loading, h, t, "add_ContentLoading");
+  }
+  HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h,
+                                                    EventToken* t) override {
+    return subscribe(handlers.navigation_completed, h, t, "add_NavigationCompleted");
+  }
+  HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+      LPCWSTR script,
+      ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
+    const HRESULT hr = call("WebView", "AddScriptToExecuteOnDocumentCreated", text(script));
+    auto done =
+        ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::share(handler);
+    const std::wstring id = std::to_wstring(++script_ids);
+    later([done, id, hr] {
+      journal().record("Completed.AddScriptToExecuteOnDocumentCreated(" + narrow(id) + ")");
+      if (done) done->Invoke(hr, id.c_str());
+    });
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
+                                          ICoreWebView2ExecuteScriptCompletedHandler* h) override {
+    auto done = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::share(h);
+    const std::wstring result = widen(script_result);
+    later([done, result] {
+      if (done) done->Invoke(S_OK, result.c_str());
+    });
+    return call("WebView", "ExecuteScript", text(script));
+  }
+  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
+                                                   EventToken* t) override {
+    return subscribe(handlers.message, h, t, "add_WebMessageReceived");
+  }
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
+                                                   EventToken* t) override {
+    return subscribe(handlers.new_window, h, t, "add_NewWindowRequested");
+  }
+  HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(
+      ICoreWebView2DocumentTitleChangedEventHandler* h, EventToken* t) override {
+    return subscribe(handlers.title, h, t, "add_DocumentTitleChanged");
+  }
+  HRESULT STDMETHODCALLTYPE add_WebResourceRequested(
+      ICoreWebView2WebResourceRequestedEventHandler* h, EventToken* t) override {
+    return subscribe(handlers.resource, h, t, "add_WebResourceRequested");
+  }
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri,
+                                                          WebResourceContext context) override {
+    return call("WebView", "AddWebResourceRequestedFilter",
+                text(uri) + ", " + std::to_string(context));
+  }
+  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
+      ICoreWebView2WindowCloseRequestedEventHandler* h, EventToken* t) override {
+    return subscribe(handlers.close, h, t, "add_WindowCloseRequested");
+  }
+  HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
+                                                 EventToken* t) override {
+    return subscribe(handlers.download, h, t, "add_DownloadStarting");
+  }
+  HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** profile) override {
+    *profile = new Profile();
+    return call("WebView", "get_Profile");
+  }
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
+      LPCWSTR uri, WebResourceContext context, WebResourceRequestSourceKinds kinds) override {
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "0x%X", static_cast<unsigned>(kinds));
+    return call("WebView", "AddWebResourceRequestedFilterWithRequestSourceKinds",
+                text(uri) + ", " + std::to_string(context) + ", " + buf);
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+LRESULT CALLBACK engine_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+HWND create_engine_window(HWND host) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = engine_window_proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"VelmoraFakeEngineWindow";
+  RegisterClassW(&wc);
+  RECT client{};
+  GetClientRect(host, &client);
+  return CreateWindowExW(0, wc.lpszClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                         client.bottom, host, nullptr, wc.hInstance, nullptr);
+}
+
+class Controller final : public ICoreWebView2Controller4 {
+ public:
+  Controller(HWND parent, ComPtr<WebView> webview)
+      : parent_(parent), webview_(std::move(webview)), engine_(create_engine_window(parent)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    *out = nullptr;
+    const bool offered = IsEqualIID(riid, IID_IUnknown) ||
+                         IsEqualIID(riid, ICoreWebView2Controller::kIid) ||
+                         IsEqualIID(riid, ICoreWebView2Controller2::kIid) ||
+                         IsEqualIID(riid, ICoreWebView2Controller3::kIid) ||
+                         (config().controller4 && IsEqualIID(riid, ICoreWebView2Controller4::kIid));
+    if (!offered) return E_NOINTERFACE;
+    *out = static_cast<ICoreWebView2Controller4*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (!left) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
+    return call("Controller", "put_IsVisible", flag(visible));
+  }
+  HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
+    return call("Controller", "put_Bounds",
+                std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                    std::to_string(r.right) + "," + std::to_string(r.bottom));
+  }
+  HRESULT STDMETHODCALLTYPE MoveFocus(MoveFocusReason reason) override {
+    return call("Controller", "MoveFocus", std::to_string(reason));
+  }
+  HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* parent) override {
+    *parent = parent_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
+    return call("Controller", "NotifyParentWindowPositionChanged");
+  }
+  HRESULT STDMETHODCALLTYPE Close() override {
+    // A closed controller raises nothing more.
+    if (webview_) webview_->handlers = Handlers{};
+    return call("Controller", "Close");
+  }
+  HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webview) override {
+    *webview = ComPtr<ICoreWebView2>::share(webview_.get()).detach();
+    return call("Controller", "get_CoreWebView2");
+  }
+  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(Color c) override {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%u,%u,%u,%u", c.a, c.r, c.g, c.b);
+    return call("Controller", "put_DefaultBackgroundColor", buf);
+  }
+  HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL value) override {
+    return call("Controller", "put_AllowExternalDrop", flag(value));
+  }
+  HWND engine_window() const { return engine_; }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+  HWND parent_;
+  ComPtr<WebView> webview_;
+  HWND engine_;
+};
+
+// The live objects of the one web view a test drives.
+struct State {
+  ComPtr<WebView> webview;
+  HWND engine_window = nullptr;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void deliver_controller(ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> done,
+                        HWND parent) {
+  later([done, parent] {
+    const HRESULT result = config().controller_result;
+    journal().record("Completed.CreateCoreWebView2Controller(" + std::to_string(result) + ")");
+    if (FAILED(result)) {
+      done->Invoke(result, nullptr);
+      return;
+    }
+    auto webview = ComPtr<WebView>::adopt(new WebView());
+    auto controller = ComPtr<Controller>::adopt(new Controller(parent, webview));
+    state().webview = webview;
+    state().engine_window = controller->engine_window();
+    done->Invoke(S_OK, controller.get());
+  });
+}
+
+class Environment final : public ICoreWebView2Environment10 {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    *out = nullptr;
+    const IID* versions[] = {&ICoreWebView2Environment::kIid,  &ICoreWebView2Environment2::kIid,
+                             &ICoreWebView2Environment3::kIid, &ICoreWebView2Environment4::kIid,
+                             &ICoreWebView2Environment5::kIid, &ICoreWebView2Environment6::kIid,
+                             &ICoreWebView2Environment7::kIid, &ICoreWebView2Environment8::kIid,
+                             &ICoreWebView2Environment9::kIid};
+    bool offered = IsEqualIID(riid, IID_IUnknown) ||
+                   (config().environment10 && IsEqualIID(riid, ICoreWebView2Environment10::kIid));
+    for (const IID* iid : versions) offered = offered || IsEqualIID(riid, *iid);
+    if (!offered) return E_NOINTERFACE;
+    *out = static_cast<ICoreWebView2Environment10*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (!left) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+    deliver_controller(
+        ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(handler), parent);
+    return call("Environment", "CreateCoreWebView2Controller", parent ? "host" : "null");
+  }
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
+                            ICoreWebView2WebResourceResponse** response) override {
+    const HRESULT hr = call("Environment", "CreateWebResourceResponse",
+                            std::to_string(status) + ", " + text(reason));
+    if (config().refuse_responses && status != 400) return E_INVALIDARG;
+    auto* made = new Response();
+    made->status = status;
+    made->reason = text(reason);
+    made->headers = text(headers);
+    if (content) {
+      char chunk[512];
+      ULONG read = 0;
+      while (SUCCEEDED(content->Read(chunk, sizeof(chunk), &read)) && read) {
+        made->body.append(chunk, read);
+      }
+    }
+    *response = made;
+    return hr;
+  }
+  HRESULT STDMETHODCALLTYPE
+  CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** options) override {
+    *options = new ControllerOptions();
+    return call("Environment10", "CreateCoreWebView2ControllerOptions");
+  }
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2ControllerWithOptions(
+      HWND parent, ICoreWebView2ControllerOptions*,
+      ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+    deliver_controller(
+        ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(handler), parent);
+    return call("Environment10", "CreateCoreWebView2ControllerWithOptions",
+                parent ? "host" : "null");
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+// What the host's options object answers, read through its interfaces as
+// the runtime would.
+void record_options(ICoreWebView2EnvironmentOptions* options) {
+  if (!options) {
+    journal().record("Options(null)");
+    return;
+  }
+  LPWSTR value = nullptr;
+  options->get_AdditionalBrowserArguments(&value);
+  journal().record("Options.AdditionalBrowserArguments(" + text(value) + ")");
+  CoTaskMemFree(value);
+  value = nullptr;
+  options->get_Language(&value);
+  journal().record("Options.Language(" + text(value) + ")");
+  CoTaskMemFree(value);
+  value = nullptr;
+  options->get_TargetCompatibleBrowserVersion(&value);
+  journal().record("Options.TargetCompatibleBrowserVersion(" + text(value) + ")");
+  CoTaskMemFree(value);
+  ComPtr<ICoreWebView2EnvironmentOptions6> options6;
+  if (SUCCEEDED(options->QueryInterface(ICoreWebView2EnvironmentOptions6::kIid,
+                                        reinterpret_cast<void**>(options6.put())))) {
+    BOOL enabled = TRUE;
+    options6->get_AreBrowserExtensionsEnabled(&enabled);
+    journal().record("Options.AreBrowserExtensionsEnabled(" + flag(enabled) + ")");
+  }
+  ComPtr<ICoreWebView2EnvironmentOptions8> options8;
+  if (SUCCEEDED(options->QueryInterface(ICoreWebView2EnvironmentOptions8::kIid,
+                                        reinterpret_cast<void**>(options8.put())))) {
+    ScrollbarStyle style = kScrollbarStyleFluentOverlay;
+    options8->get_ScrollBarStyle(&style);
+    journal().record("Options.ScrollBarStyle(" + std::to_string(style) + ")");
+  }
+}
+
+template <typename Args, typename Handler>
+void raise(const std::vector<ComPtr<Handler>>& handlers, Args* args) {
+  auto copy = handlers;  // a handler may close the web view
+  for (auto& handler : copy) handler->Invoke(state().webview.get(), args);
+}
+
+}  // namespace
+
+void Journal::record(std::string entry) {
+  std::lock_guard guard(lock_);
+  if (!mirror_.empty()) {
+    std::ofstream(mirror_, std::ios::app) << entry << "\n";
+  }
+  entries_.push_back(std::move(entry));
+}
+
+std::vector<std::string> Journal::entries() const {
+  std::lock_guard guard(lock_);
+  return entries_;
+}
+
+void Journal::clear() {
+  std::lock_guard guard(lock_);
+  entries_.clear();
+}
+
+void Journal::mirror_to(std::string path) {
+  std::lock_guard guard(lock_);
+  mirror_ = std::move(path);
+}
+
+Journal& journal() {
+  static Journal j;
+  return j;
+}
+
+FakeConfig& config() {
+  static FakeConfig c;
+  return c;
+}
+
+void reset(FakeConfig c) {
+  config() = std::move(c);
+  journal().clear();
+  state() = State{};
+}
+
+HRESULT STDAPICALLTYPE get_available_browser_version(PCWSTR browser_folder, LPWSTR* version) {
+  journal().record("Loader.GetAvailableCoreWebView2BrowserVersionString(" + text(browser_folder) +
+                   ")");
+  if (!version) return E_POINTER;
+  *version = nullptr;
+  if (!config().runtime_installed) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  *version = co_string(narrow(kFakeVersion));
+  return S_OK;
+}
+
+HRESULT STDAPICALLTYPE create_environment_with_options(
+    PCWSTR browser_folder, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  journal().record("Loader.CreateCoreWebView2EnvironmentWithOptions(" + text(browser_folder) +
+                   ", " + text(user_data_folder) + ")");
+  record_options(options);
+  if (!handler) return E_POINTER;
+  if (!config().runtime_installed) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  auto done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(handler);
+  later([done] {
+    const HRESULT result = config().environment_result;
+    journal().record("Completed.CreateCoreWebView2EnvironmentWithOptions(" +
+                     std::to_string(result) + ")");
+    if (FAILED(result)) {
+      done->Invoke(result, nullptr);
+      return;
+    }
+    auto environment = ComPtr<Environment>::adopt(new Environment());
+    done->Invoke(S_OK, environment.get());
+  });
+  return S_OK;
+}
+
+const Loader* fake_loader() {
+  static const Loader loader{create_environment_with_options, get_available_browser_version};
+  return &loader;
+}
+
+bool raise_navigation_starting(const std::string& uri) {
+  auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri));
+  raise(state().webview->handlers.navigation_starting, args.get());
+  return args->cancel;
+}
+
+bool raise_new_window(const std::string& uri) {
+  journal().record("Raise.NewWindowRequested(" + uri + ")");
+  auto args = ComPtr<NewWindowArgs>::adopt(new NewWindowArgs());
+  raise(state().webview->handlers.new_window, args.get());
+  return args->handled;
+}
+
+DownloadOutcome raise_download(const std::string& uri, const std::string& proposed_path) {
+  auto args = ComPtr<DownloadArgs>::adopt(new DownloadArgs(uri, proposed_path));
+  raise(state().webview->handlers.download, args.get());
+  return args->outcome;
+}
+
+std::shared_ptr<ResourceOutcome> raise_resource_request(
+    const std::string& method, const std::string& uri,
+    std::vector<std::pair<std::string, std::string>> headers, const std::string& body) {
+  auto outcome = std::make_shared<ResourceOutcome>();
+  auto request = ComPtr<Request>::adopt(new Request());
+  request->method = method;
+  request->uri = uri;
+  request->headers = std::move(headers);
+  request->body = body;
+  auto args = ComPtr<ResourceArgs>::adopt(new ResourceArgs(request, outcome));
+  raise(state().webview->handlers.resource, args.get());
+  return outcome;
+}
+
+void raise_web_message(const std::string& source, const std::optional<std::string>& message) {
+  auto args = ComPtr<MessageArgs>::adopt(new MessageArgs(source, message));
+  raise(state().webview->handlers.message, args.get());
+}
+
+void raise_close_requested() { raise<IUnknown>(state().webview->handlers.close, nullptr); }
+
+void raise_content_loading() {
+  auto args = ComPtr<EmptyArgs>::adopt(new EmptyArgs());
+  raise(state().webview->handlers.content_loading,
+        static_cast<ICoreWebView2ContentLoadingEventArgs*>(args.get()));
+}
+
+void raise_navigation_completed() {
+  auto args = ComPtr<EmptyArgs>::adopt(new EmptyArgs());
+  raise(state().webview->handlers.navigation_completed,
+        static_cast<ICoreWebView2NavigationCompletedEventArgs*>(args.get()));
+}
+
+void set_script_result(std::string json) {
+  if (state().webview) state().webview->script_result = std::move(json);
+}
+
+HWND engine_window() { return state().engine_window; }
+bool has_web_view() { return static_cast<bool>(state().webview); }
+
+}  // namespace orvix::host::webview2::fake
