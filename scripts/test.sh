@@ -36,8 +36,10 @@ cmake_level() {
     ctest --preset "$preset"
 }
 
+# The browser tests need only the bridge harness (the real shell side behind
+# JSON lines) from the native build.
 browser_level() {
-  cmake --preset linux >/dev/null && cmake --build --preset linux &&
+  cmake --preset linux >/dev/null && cmake --build --preset linux --target velmora-bridge-harness &&
     ORVIX_BUILD_DIR="$root/build/linux" node --test "$root"/tests/browser/
 }
 
