@@ -1,0 +1,17 @@
+// The web view's share of a window record, and where it starts.
+#pragma once
+
+#include <string>
+
+#include "host/engine/web_view_options.h"
+#include "manifest/window_config.h"
+
+namespace orvix::host {
+
+// External start URLs load unchanged; an application path becomes a URL in
+// the asset scheme, which the web view rewrites to reach its filter.
+std::string start_url_of(const manifest::WindowConfig& config);
+
+WebViewOptions web_view_options_from(const manifest::WindowConfig& config);
+
+}  // namespace orvix::host
