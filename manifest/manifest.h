@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "assets/csp.h"
 #include "base/url.h"
 #include "manifest/semver.h"
 #include "manifest/window_config.h"
@@ -18,15 +19,9 @@ namespace orvix::manifest {
 
 enum class PagePattern { Brownfield, Isolation };
 
-// Content-security policy as declared: a policy text or a directive map.
-using CspDirectives = std::map<std::string, std::vector<std::string>>;
-using CspPolicy = std::variant<std::string, CspDirectives>;
-// Rewriting exemption: a flag for every directive, or the directives named.
-using CspExemption = std::variant<bool, std::vector<std::string>>;
-
 struct SecuritySettings {
-  std::optional<CspPolicy> csp;
-  CspExemption csp_rewriting_exemption = false;
+  // Policy for local content and which directives its rewriting leaves alone.
+  assets::CspSettings csp;
   bool freeze_prototype = false;
   PagePattern pattern = PagePattern::Brownfield;
 };

@@ -21,8 +21,8 @@ TEST(Manifest, HoldsTheCompiledInValues) {
   EXPECT_FALSE(m->app.with_global_api);
 
   const SecuritySettings& s = m->app.security;
-  EXPECT_FALSE(s.csp.has_value());
-  EXPECT_EQ(std::get<bool>(s.csp_rewriting_exemption), false);
+  EXPECT_FALSE(s.csp.policy.has_value());
+  EXPECT_EQ(std::get<bool>(s.csp.exemption), false);
   EXPECT_FALSE(s.freeze_prototype);
   EXPECT_EQ(s.pattern, PagePattern::Brownfield);
 
