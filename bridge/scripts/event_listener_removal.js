@@ -5,8 +5,8 @@
 // the bridge's property names.
 Object.defineProperty(window, __orvix_event_internals__, {
   value: {
-    unregisterListener: function (event, eventId) {
-      const table = window["__internal_unstable_listeners_object_id__"];
+    unregisterListener: function(event, eventId) {
+      const table = window['__internal_unstable_listeners_object_id__'];
       const listeners = table && table[event];
       const listener = listeners && listeners[eventId];
       if (listener) {

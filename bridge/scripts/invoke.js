@@ -5,112 +5,113 @@
 // Filled in when the scripts are rendered: channel_scheme ("http",
 // or "https" when the web view serves custom schemes over https) and the
 // bridge's property names.
-(function () {
-  const bridge = window[__orvix_bridge_object__];
-  const channelScheme = __orvix_channel_scheme__;
+(function() {
+const bridge = window[__orvix_bridge_object__];
+const channelScheme = __orvix_channel_scheme__;
 
-  // Custom schemes reach the shell as <scheme>://<name>.localhost/<path>.
-  function convertFileSrc(filePath, protocol = "asset") {
-    return `${channelScheme}://${protocol}.localhost/${encodeURIComponent(filePath)}`;
-  }
+// Custom schemes reach the shell as <scheme>://<name>.localhost/<path>.
+function convertFileSrc(filePath, protocol = 'asset') {
+  return `${channelScheme}://${protocol}.localhost/${encodeURIComponent(filePath)}`;
+}
 
-  const callbacks = new Map();
+const callbacks = new Map();
 
-  function freshCallbackId() {
-    const draw = new Uint32Array(1);
-    do {
-      window.crypto.getRandomValues(draw);
-    } while (callbacks.has(draw[0]));
-    return draw[0];
-  }
+function freshCallbackId() {
+  const draw = new Uint32Array(1);
+  do {
+    window.crypto.getRandomValues(draw);
+  } while (callbacks.has(draw[0]));
+  return draw[0];
+}
 
-  function transformCallback(callback, once) {
-    const id = freshCallbackId();
-    callbacks.set(id, function (data) {
-      if (once) {
-        unregisterCallback(id);
-      }
-      return callback && callback(data);
-    });
-    return id;
-  }
-
-  function unregisterCallback(id) {
-    callbacks.delete(id);
-  }
-
-  // An answer may arrive after its page has moved on (a reload while the
-  // shell was still working), so a missing id is only worth a warning.
-  function runCallback(id, data) {
-    const callback = callbacks.get(id);
-    if (callback) {
-      callback(data);
-    } else {
-      console.warn(
-        `[Velmora] callback id ${id} was not found; the page may have reloaded while the shell was still answering`,
-      );
+function transformCallback(callback, once) {
+  const id = freshCallbackId();
+  callbacks.set(id, function(data) {
+    if (once) {
+      unregisterCallback(id);
     }
+    return callback && callback(data);
+  });
+  return id;
+}
+
+function unregisterCallback(id) {
+  callbacks.delete(id);
+}
+
+// An answer may arrive after its page has moved on (a reload while the
+// shell was still working), so a missing id is only worth a warning.
+function runCallback(id, data) {
+  const callback = callbacks.get(id);
+  if (callback) {
+    callback(data);
+  } else {
+    console.warn(
+        `[Velmora] callback id ${
+            id} was not found; the page may have reloaded while the shell was still answering`,
+    );
   }
+}
 
-  // Calls made before the dispatcher exists (it can arrive late in frames)
-  // wait here, in call order, and are polled for every 50 ms.
-  const waiting = [];
-  let waitTimer = null;
+// Calls made before the dispatcher exists (it can arrive late in frames)
+// wait here, in call order, and are polled for every 50 ms.
+const waiting = [];
+let waitTimer = null;
 
-  function flushWhenReady() {
-    if (!bridge.ipc) {
+function flushWhenReady() {
+  if (!bridge.ipc) {
+    return;
+  }
+  clearInterval(waitTimer);
+  waitTimer = null;
+  for (const send of waiting.splice(0)) {
+    send();
+  }
+}
+
+function invoke(cmd, payload = {}, options) {
+  return new Promise(function(resolve, reject) {
+    let error;
+    const callback = transformCallback(function(result) {
+      resolve(result);
+      unregisterCallback(error);
+    }, true);
+    error = transformCallback(function(reason) {
+      reject(reason);
+      unregisterCallback(callback);
+    }, true);
+
+    // A message that cannot be sent (a payload that does not serialise,
+    // say) fails its own call; a queued one must not take the rest of the
+    // queue down with it.
+    const send = () => {
+      try {
+        bridge.ipc({cmd, callback, error, payload, options});
+      } catch (reason) {
+        unregisterCallback(callback);
+        unregisterCallback(error);
+        reject(reason);
+      }
+    };
+    if (bridge.ipc && waiting.length === 0) {
+      send();
       return;
     }
-    clearInterval(waitTimer);
-    waitTimer = null;
-    for (const send of waiting.splice(0)) {
-      send();
+    waiting.push(send);
+    if (waitTimer === null) {
+      waitTimer = setInterval(flushWhenReady, 50);
     }
-  }
+  });
+}
 
-  function invoke(cmd, payload = {}, options) {
-    return new Promise(function (resolve, reject) {
-      let error;
-      const callback = transformCallback(function (result) {
-        resolve(result);
-        unregisterCallback(error);
-      }, true);
-      error = transformCallback(function (reason) {
-        reject(reason);
-        unregisterCallback(callback);
-      }, true);
-
-      // A message that cannot be sent (a payload that does not serialise,
-      // say) fails its own call; a queued one must not take the rest of the
-      // queue down with it.
-      const send = () => {
-        try {
-          bridge.ipc({ cmd, callback, error, payload, options });
-        } catch (reason) {
-          unregisterCallback(callback);
-          unregisterCallback(error);
-          reject(reason);
-        }
-      };
-      if (bridge.ipc && waiting.length === 0) {
-        send();
-        return;
-      }
-      waiting.push(send);
-      if (waitTimer === null) {
-        waitTimer = setInterval(flushWhenReady, 50);
-      }
-    });
-  }
-
-  for (const [name, value] of Object.entries({
-    convertFileSrc,
-    transformCallback,
-    unregisterCallback,
-    runCallback,
-    callbacks,
-    invoke,
-  })) {
-    Object.defineProperty(bridge, name, { value });
-  }
+for (const [name, value] of Object.entries({
+       convertFileSrc,
+       transformCallback,
+       unregisterCallback,
+       runCallback,
+       callbacks,
+       invoke,
+     })) {
+  Object.defineProperty(bridge, name, {value});
+}
 })();

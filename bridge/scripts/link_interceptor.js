@@ -4,27 +4,26 @@
 //
 // Runs wrapped in its own function. Filled in when the scripts are rendered:
 // the bridge's property names.
-const externalSchemes = ["http:", "https:", "mailto:", "tel:"];
+const externalSchemes = ['http:', 'https:', 'mailto:', 'tel:'];
 
 // Fire and forget: the outcome is the shell's business, and a refusal shows
 // up in the console as an unhandled rejection.
 async function openUrl(url) {
-  await window[__orvix_bridge_object__].invoke("plugin:opener|open_url", { url });
+  await window[__orvix_bridge_object__].invoke('plugin:opener|open_url', {url});
 }
 
-window.addEventListener("click", function (event) {
+window.addEventListener('click', function(event) {
   if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) {
     return;
   }
-  const link = event
-    .composedPath()
-    .find((node) => node instanceof Node && node.nodeName.toUpperCase() === "A");
+  const link = event.composedPath().find(
+      (node) => node instanceof Node && node.nodeName.toUpperCase() === 'A');
   // link.href is already resolved, so an empty attribute would read as this
   // page's own address.
-  if (!link || !link.href || !link.getAttribute("href")) {
+  if (!link || !link.href || !link.getAttribute('href')) {
     return;
   }
-  if (link.target !== "_blank" && !event.ctrlKey && !event.shiftKey) {
+  if (link.target !== '_blank' && !event.ctrlKey && !event.shiftKey) {
     return;
   }
   // An SVG link's href (and target) are not strings: with Ctrl or Shift held

@@ -4,8 +4,8 @@
 //
 // Filled in when the scripts are rendered: bridge_marker and
 // bridge_object (property names, as JSON strings).
-Object.defineProperty(window, __orvix_bridge_marker__, { value: true });
+Object.defineProperty(window, __orvix_bridge_marker__, {value: true});
 
 if (!(__orvix_bridge_object__ in window)) {
-  Object.defineProperty(window, __orvix_bridge_object__, { value: { plugins: {} } });
+  Object.defineProperty(window, __orvix_bridge_object__, {value: {plugins: {}}});
 }

@@ -6,12 +6,12 @@
 // property through which an object serialises itself, as a JSON string).
 (function encodeMessage(payload) {
   const isBinary =
-    payload instanceof ArrayBuffer || ArrayBuffer.isView(payload) || Array.isArray(payload);
+      payload instanceof ArrayBuffer || ArrayBuffer.isView(payload) || Array.isArray(payload);
   if (isBinary) {
-    return { contentType: "application/octet-stream", data: payload };
+    return {contentType: 'application/octet-stream', data: payload};
   }
 
-  const data = JSON.stringify(payload, function (_key, value) {
+  const data = JSON.stringify(payload, function(_key, value) {
     if (value instanceof Map) {
       return Object.fromEntries(value.entries());
     }
@@ -21,15 +21,11 @@
     if (value instanceof ArrayBuffer) {
       return Array.from(new Uint8Array(value));
     }
-    if (
-      value !== null &&
-      typeof value === "object" &&
-      __orvix_serialize_hook__ in value &&
-      typeof value[__orvix_serialize_hook__] === "function"
-    ) {
+    if (value !== null && typeof value === 'object' && __orvix_serialize_hook__ in value &&
+        typeof value[__orvix_serialize_hook__] === 'function') {
       return value[__orvix_serialize_hook__]();
     }
     return value;
   });
-  return { contentType: "application/json", data };
+  return {contentType: 'application/json', data};
 })

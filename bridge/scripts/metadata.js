@@ -2,9 +2,9 @@
 //
 // Filled in when the scripts are rendered: window_label and
 // webview_label (JSON strings) and the bridge's property names.
-Object.defineProperty(window[__orvix_bridge_object__], "metadata", {
+Object.defineProperty(window[__orvix_bridge_object__], 'metadata', {
   value: {
-    currentWindow: { label: __orvix_window_label__ },
-    currentWebview: { label: __orvix_webview_label__ },
+    currentWindow: {label: __orvix_window_label__},
+    currentWebview: {label: __orvix_webview_label__},
   },
 });

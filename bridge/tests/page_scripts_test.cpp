@@ -87,13 +87,13 @@ TEST(BootstrapScriptsTest, ComeInInstallOrder) {
   // One piece of text that only the script in that place holds.
   const std::vector<std::string_view> marks = {
       "window.chrome.webview.postMessage(s)",
-      R"(Object.defineProperty(window, "__VELMORA_SHELL__", { value: true });)",
-      R"(Object.defineProperty(bridge, "postMessage", { value: sendMessage });)",
-      R"(currentWebview: { label: "main" })",
+      R"(Object.defineProperty(window, "__VELMORA_SHELL__", {value: true});)",
+      R"(Object.defineProperty(bridge, 'postMessage', {value: sendMessage});)",
+      R"(currentWebview: {label: "main"})",
       "function invoke(cmd, payload = {}, options)",
-      "\"plugin:opener|open_url\"",
+      "'plugin:opener|open_url'",
       "plugins.path = {",
-      "unregisterListener: function (event, eventId)",
+      "unregisterListener: function(event, eventId)",
       R"("data-velmora-drag-region")",
   };
   for (size_t i = 0; i < scripts.size(); ++i) {
@@ -155,9 +155,8 @@ TEST_P(LabelTest, LabelsAreWrittenAsScriptSafeJsonStrings) {
   ASSERT_EQ(scripts.size(), 9u);
   const std::string& metadata = scripts[3].source;
   const std::string& rendered = GetParam().rendered;
-  EXPECT_TRUE(contains(metadata, "currentWindow: { label: \"" + rendered + "\" }")) << metadata;
-  EXPECT_TRUE(contains(metadata, "currentWebview: { label: \"" + rendered + "-view\" }"))
-      << metadata;
+  EXPECT_TRUE(contains(metadata, "currentWindow: {label: \"" + rendered + "\"}")) << metadata;
+  EXPECT_TRUE(contains(metadata, "currentWebview: {label: \"" + rendered + "-view\"}")) << metadata;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelTest,
@@ -206,11 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"https_channel",
                     changed([](PageScriptSettings& s) { s.use_https_scheme = true; }), 4,
                     R"(const channelScheme = "https";)", R"(const channelScheme = "http";)"},
-        SettingCase{"no_prototype_freeze", main_window(), 4, "(function () {\n  ;\n",
+        SettingCase{"no_prototype_freeze", main_window(), 4, "(function() {\n;\n",
                     "Object.freeze(Object.prototype)"},
         SettingCase{"prototype_freeze",
                     changed([](PageScriptSettings& s) { s.freeze_prototype = true; }), 4,
-                    "(function () {\n  Object.freeze(Object.prototype);\n", ""},
+                    "(function() {\nObject.freeze(Object.prototype);\n", ""},
         SettingCase{"pattern", main_window(), 4, R"(deepFreeze({"pattern":"brownfield"}))", ""},
         SettingCase{"pattern_is_data",
                     changed([](PageScriptSettings& s) { s.pattern = "x\"});alert(1);//"; }), 4,

@@ -1,13 +1,15 @@
 // invoke() and the request channel, in Debian's Chromium against the shell's
 // real handlers.
-import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
 
-import { BridgePage, eventually, launchChromium, sleep } from "./support/browser.mjs";
-import { Harness } from "./support/harness.mjs";
+import {BridgePage, eventually, launchChromium, sleep} from './support/browser.mjs';
+import {Harness} from './support/harness.mjs';
 
-const BRIDGE = "__VELMORA__";
-const SITE_PAGES = { "/": "<!doctype html><title>Velmora</title><p>service page</p>" };
+const BRIDGE = '__VELMORA__';
+const SITE_PAGES = {
+  '/': '<!doctype html><title>Velmora</title><p>service page</p>'
+};
 
 let browser;
 let harness;
@@ -23,58 +25,59 @@ after(async () => {
 });
 
 async function openPage(options = {}) {
-  const page = await BridgePage.open(browser, harness, { site: SITE_PAGES, ...options });
-  await page.goto(options.at || "/");
+  const page = await BridgePage.open(browser, harness, {site: SITE_PAGES, ...options});
+  await page.goto(options.at || '/');
   return page;
 }
 
 // Runs invoke in the page and reports how its promise settled.
 function settle(page, cmd, payload, options) {
   return page.page.evaluate(
-    ([bridge, cmd, payload, options]) =>
-      window[bridge].invoke(cmd, payload, options).then(
-        (value) => ({ resolved: value }),
-        (reason) => ({ rejected: reason }),
-      ),
-    [BRIDGE, cmd, payload, options],
+      ([bridge, cmd, payload, options]) => window[bridge]
+                                               .invoke(cmd, payload, options)
+                                               .then(
+                                                   (value) => ({resolved: value}),
+                                                   (reason) => ({rejected: reason}),
+                                                   ),
+      [BRIDGE, cmd, payload, options],
   );
 }
 
-describe("refusals", () => {
+describe('refusals', () => {
   const cases = [
     {
-      name: "plug-in command from the remote site",
-      at: "/",
-      cmd: "plugin:opener|open_url",
-      payload: { url: "https://example.com/" },
-      refusal: "Command plugin:opener|open_url not allowed by ACL",
+      name: 'plug-in command from the remote site',
+      at: '/',
+      cmd: 'plugin:opener|open_url',
+      payload: {url: 'https://example.com/'},
+      refusal: 'Command plugin:opener|open_url not allowed by ACL',
     },
     {
-      name: "application command from the remote site",
-      at: "/",
-      cmd: "read_settings",
-      refusal: "Command read_settings not allowed by ACL",
+      name: 'application command from the remote site',
+      at: '/',
+      cmd: 'read_settings',
+      refusal: 'Command read_settings not allowed by ACL',
     },
     {
-      name: "plug-in command from the boot page",
-      at: "app",
-      cmd: "plugin:opener|open_url",
-      payload: { url: "https://example.com/" },
-      refusal: "Command plugin:opener|open_url not allowed by ACL",
+      name: 'plug-in command from the boot page',
+      at: 'app',
+      cmd: 'plugin:opener|open_url',
+      payload: {url: 'https://example.com/'},
+      refusal: 'Command plugin:opener|open_url not allowed by ACL',
     },
     {
-      name: "application command from the boot page",
-      at: "app",
-      cmd: "read_settings",
-      refusal: "Command read_settings not found",
+      name: 'application command from the boot page',
+      at: 'app',
+      cmd: 'read_settings',
+      refusal: 'Command read_settings not found',
     },
   ];
   for (const c of cases) {
     test(c.name, async () => {
-      const at = c.at === "app" ? harness.applicationOrigin + "/" : c.at;
-      const page = await openPage({ at });
+      const at = c.at === 'app' ? harness.applicationOrigin + '/' : c.at;
+      const page = await openPage({at});
       try {
-        assert.deepEqual(await settle(page, c.cmd, c.payload), { rejected: c.refusal });
+        assert.deepEqual(await settle(page, c.cmd, c.payload), {rejected: c.refusal});
         assert.equal(page.postsFor(c.cmd).length, 1);
         assert.equal(page.postedMessages.length, 0);
       } finally {
@@ -83,22 +86,23 @@ describe("refusals", () => {
     });
   }
 
-  test("every channel preflight is answered by the shell's own handler", async () => {
+  test('every channel preflight is answered by the shell\'s own handler', async () => {
     const page = await openPage();
     try {
       // A fresh command name: Chromium caches preflight answers per URL.
       const cmd = `preflight_probe_${Date.now()}`;
       await settle(page, cmd);
       const url = `http://ipc.localhost/${cmd}`;
-      const preflights = page.channelRequests.filter((r) => r.method === "OPTIONS" && r.url === url);
-      assert.ok(preflights.length >= 1, "the POST carries bridge headers, so it is preflighted");
+      const preflights =
+          page.channelRequests.filter((r) => r.method === 'OPTIONS' && r.url === url);
+      assert.ok(preflights.length >= 1, 'the POST carries bridge headers, so it is preflighted');
     } finally {
       await page.close();
     }
   });
 });
 
-describe("calls made before the dispatcher exists", () => {
+describe('calls made before the dispatcher exists', () => {
   // Installed ahead of the bridge's scripts, which keep a bridge object they
   // find. Up to the dispatcher the scripts see one object; from then on (the
   // invoke script and the page) a second one, which lacks `ipc` until the
@@ -123,14 +127,15 @@ describe("calls made before the dispatcher exists", () => {
     })();
   `;
 
-  test("are queued and sent once it exists, in call order", async () => {
-    const page = await openPage({ preScripts: [LATE_IPC] });
+  test('are queued and sent once it exists, in call order', async () => {
+    const page = await openPage({preScripts: [LATE_IPC]});
     try {
       await page.page.evaluate((bridge) => {
         const outcomes = (window.__velmoraTest.outcomes = []);
         const circular = {};
         circular.self = circular;
-        for (const [cmd, payload] of [["first"], ["unserialisable", circular], ["second"], ["third"]]) {
+        for (const [cmd, payload] of [
+                 ['first'], ['unserialisable', circular], ['second'], ['third']]) {
           window[bridge].invoke(cmd, payload).catch((reason) => outcomes.push(String(reason)));
         }
       }, BRIDGE);
@@ -141,93 +146,93 @@ describe("calls made before the dispatcher exists", () => {
       await page.page.evaluate((bridge) => {
         window.__velmoraTest_releaseIpc();
         // Made after ipc appears but before the queue drains: still last.
-        window[bridge].invoke("fourth").catch((r) => window.__velmoraTest.outcomes.push(r));
+        window[bridge].invoke('fourth').catch((r) => window.__velmoraTest.outcomes.push(r));
       }, BRIDGE);
-      const outcomes = await eventually(() =>
-        page.page.evaluate(
-          () => window.__velmoraTest.outcomes.length === 5 && window.__velmoraTest.outcomes,
-        ),
+      const outcomes = await eventually(
+          () => page.page.evaluate(
+              () => window.__velmoraTest.outcomes.length === 5 && window.__velmoraTest.outcomes,
+              ),
       );
       assert.deepEqual(await page.page.evaluate(() => window.__velmoraTest_sent), [
-        "first",
-        "second",
-        "third",
-        "fourth",
+        'first',
+        'second',
+        'third',
+        'fourth',
       ]);
-      const refusals = ["first", "second", "third", "fourth"].map(
-        (c) => `Command ${c} not allowed by ACL`,
+      const refusals = ['first', 'second', 'third', 'fourth'].map(
+          (c) => `Command ${c} not allowed by ACL`,
       );
-      assert.deepEqual(outcomes.filter((o) => o.startsWith("Command")).sort(), refusals.sort());
-      assert.equal(outcomes.filter((o) => o.startsWith("TypeError")).length, 1);
+      assert.deepEqual(outcomes.filter((o) => o.startsWith('Command')).sort(), refusals.sort());
+      assert.equal(outcomes.filter((o) => o.startsWith('TypeError')).length, 1);
     } finally {
       await page.close();
     }
   });
 });
 
-describe("message encoder", () => {
-  const HOOK = "__VELMORA_TO_IPC__";
+describe('message encoder', () => {
+  const HOOK = '__VELMORA_TO_IPC__';
   const cases = [
     {
-      name: "ArrayBuffer",
-      payload: "new Uint8Array([1, 2, 255]).buffer",
-      type: "application/octet-stream",
+      name: 'ArrayBuffer',
+      payload: 'new Uint8Array([1, 2, 255]).buffer',
+      type: 'application/octet-stream',
       body: Buffer.from([1, 2, 255]),
     },
     {
-      name: "Uint8Array",
-      payload: "new Uint8Array([0, 128, 7])",
-      type: "application/octet-stream",
+      name: 'Uint8Array',
+      payload: 'new Uint8Array([0, 128, 7])',
+      type: 'application/octet-stream',
       body: Buffer.from([0, 128, 7]),
     },
     {
-      name: "other typed array",
-      payload: "new Uint16Array([0x0102])",
-      type: "application/octet-stream",
+      name: 'other typed array',
+      payload: 'new Uint16Array([0x0102])',
+      type: 'application/octet-stream',
       body: Buffer.from([2, 1]),
     },
     {
-      name: "DataView",
-      payload: "new DataView(new Uint8Array([9, 8, 7, 6]).buffer, 1, 2)",
-      type: "application/octet-stream",
+      name: 'DataView',
+      payload: 'new DataView(new Uint8Array([9, 8, 7, 6]).buffer, 1, 2)',
+      type: 'application/octet-stream',
       body: Buffer.from([8, 7]),
     },
     {
       // fetch() sends an array body as its text form.
-      name: "array",
-      payload: "[1, 2, 3]",
-      type: "application/octet-stream",
-      body: Buffer.from("1,2,3"),
+      name: 'array',
+      payload: '[1, 2, 3]',
+      type: 'application/octet-stream',
+      body: Buffer.from('1,2,3'),
     },
     {
-      name: "default payload",
-      payload: "undefined",
-      type: "application/json",
+      name: 'default payload',
+      payload: 'undefined',
+      type: 'application/json',
       json: {},
     },
     {
-      name: "Map becomes an object",
-      payload: "({ m: new Map([['a', 1], ['b', new Map([['c', true]])]]) })",
-      type: "application/json",
-      json: { m: { a: 1, b: { c: true } } },
+      name: 'Map becomes an object',
+      payload: '({ m: new Map([[\'a\', 1], [\'b\', new Map([[\'c\', true]])]]) })',
+      type: 'application/json',
+      json: {m: {a: 1, b: {c: true}}},
     },
     {
-      name: "byte arrays become arrays of numbers",
-      payload: "({ bytes: new Uint8Array([1, 2]), buffer: new Uint8Array([3]).buffer })",
-      type: "application/json",
-      json: { bytes: [1, 2], buffer: [3] },
+      name: 'byte arrays become arrays of numbers',
+      payload: '({ bytes: new Uint8Array([1, 2]), buffer: new Uint8Array([3]).buffer })',
+      type: 'application/json',
+      json: {bytes: [1, 2], buffer: [3]},
     },
     {
-      name: "serialisation hook is honoured",
+      name: 'serialisation hook is honoured',
       payload: `({ a: { ${HOOK}: () => ({ custom: [1] }), hidden: 1 }, b: 2 })`,
-      type: "application/json",
-      json: { a: { custom: [1] }, b: 2 },
+      type: 'application/json',
+      json: {a: {custom: [1]}, b: 2},
     },
     {
-      name: "plain values",
+      name: 'plain values',
       payload: `({ s: "\\u2028\\"</script>", n: null, x: [1, "2"] })`,
-      type: "application/json",
-      json: { s: '\u2028"</script>', n: null, x: [1, "2"] },
+      type: 'application/json',
+      json: {s: '\u2028"</script>', n: null, x: [1, '2']},
     },
   ];
 
@@ -243,145 +248,146 @@ describe("message encoder", () => {
     test(c.name, async () => {
       const cmd = `encode_${index}`;
       const outcome = await page.page.evaluate(
-        ([bridge, cmd, source]) =>
-          window[bridge].invoke(cmd, eval(source)).then(
-            () => "resolved",
-            (reason) => reason,
-          ),
-        [BRIDGE, cmd, c.payload],
+          ([bridge, cmd, source]) => window[bridge]
+                                         .invoke(cmd, eval(source))
+                                         .then(
+                                             () => 'resolved',
+                                             (reason) => reason,
+                                             ),
+          [BRIDGE, cmd, c.payload],
       );
       assert.equal(outcome, `Command ${cmd} not allowed by ACL`);
       const [request] = page.postsFor(cmd);
-      assert.equal(request.headers["content-type"], c.type);
+      assert.equal(request.headers['content-type'], c.type);
       if (c.body) assert.deepEqual(request.body, c.body);
       if (c.json) assert.deepEqual(JSON.parse(request.body.toString()), c.json);
     });
   }
 });
 
-describe("request headers", () => {
-  test("caller headers go out, the bridge's own headers keep the bridge's values", async () => {
+describe('request headers', () => {
+  test('caller headers go out, the bridge\'s own headers keep the bridge\'s values', async () => {
     const page = await openPage();
     try {
       const outcome = await settle(
-        page,
-        "with_headers",
-        { a: 1 },
-        {
-          headers: {
-            "X-Velmora-Test": "kept",
-            "content-type": "text/plain",
-            "velmora-callback": "5",
-            "Velmora-Error": "6",
-            "velmora-invoke-key": "forged",
+          page,
+          'with_headers',
+          {a: 1},
+          {
+            headers: {
+              'X-Velmora-Test': 'kept',
+              'content-type': 'text/plain',
+              'velmora-callback': '5',
+              'Velmora-Error': '6',
+              'velmora-invoke-key': 'forged',
+            },
           },
-        },
       );
       // The real key went out: the shell answered with its refusal rather
       // than staying silent.
-      assert.deepEqual(outcome, { rejected: "Command with_headers not allowed by ACL" });
-      const [request] = page.postsFor("with_headers");
-      assert.equal(request.headers["x-velmora-test"], "kept");
-      assert.equal(request.headers["content-type"], "application/json");
-      assert.equal(request.headers["velmora-invoke-key"], harness.invokeKey);
-      assert.match(request.headers["velmora-callback"], /^\d+$/);
-      assert.match(request.headers["velmora-error"], /^\d+$/);
-      assert.notEqual(request.headers["velmora-callback"], "5");
-      assert.notEqual(request.headers["velmora-error"], "6");
+      assert.deepEqual(outcome, {rejected: 'Command with_headers not allowed by ACL'});
+      const [request] = page.postsFor('with_headers');
+      assert.equal(request.headers['x-velmora-test'], 'kept');
+      assert.equal(request.headers['content-type'], 'application/json');
+      assert.equal(request.headers['velmora-invoke-key'], harness.invokeKey);
+      assert.match(request.headers['velmora-callback'], /^\d+$/);
+      assert.match(request.headers['velmora-error'], /^\d+$/);
+      assert.notEqual(request.headers['velmora-callback'], '5');
+      assert.notEqual(request.headers['velmora-error'], '6');
     } finally {
       await page.close();
     }
   });
 });
 
-describe("blocked request channel", () => {
-  test("warns once, falls back to posted messages for the rest of the document", async () => {
+describe('blocked request channel', () => {
+  test('warns once, falls back to posted messages for the rest of the document', async () => {
     const page = await openPage();
     page.blockChannel = true;
     try {
-      const first = await settle(page, "first_blocked", { n: 1 }, { headers: { "X-A": "b" } });
-      const second = await settle(page, "second_blocked", { n: 2 });
-      assert.deepEqual(first, { rejected: "Command first_blocked not allowed by ACL" });
-      assert.deepEqual(second, { rejected: "Command second_blocked not allowed by ACL" });
+      const first = await settle(page, 'first_blocked', {n: 1}, {headers: {'X-A': 'b'}});
+      const second = await settle(page, 'second_blocked', {n: 2});
+      assert.deepEqual(first, {rejected: 'Command first_blocked not allowed by ACL'});
+      assert.deepEqual(second, {rejected: 'Command second_blocked not allowed by ACL'});
 
       const channelWarnings = () =>
-        page.consoleOf("warning").filter((t) => t.includes("request channel failed"));
+          page.consoleOf('warning').filter((t) => t.includes('request channel failed'));
       await eventually(() => channelWarnings().length > 0);
       await sleep(200);
       assert.equal(channelWarnings().length, 1);
       // The failed call was tried on the channel once (its preflight was the
       // request refused); the later one never was.
-      assert.equal(page.requestsFor("first_blocked").length, 1);
-      assert.equal(page.requestsFor("second_blocked").length, 0);
+      assert.equal(page.requestsFor('first_blocked').length, 1);
+      assert.equal(page.requestsFor('second_blocked').length, 0);
 
       const posted = page.postedMessages.map((m) => JSON.parse(m.text));
       assert.deepEqual(
-        posted.map((m) => [m.cmd, m.options.customProtocolIpcBlocked, m.__VELMORA_INVOKE_KEY__]),
-        [
-          ["first_blocked", true, harness.invokeKey],
-          ["second_blocked", true, harness.invokeKey],
-        ],
+          posted.map((m) => [m.cmd, m.options.customProtocolIpcBlocked, m.__VELMORA_INVOKE_KEY__]),
+          [
+            ['first_blocked', true, harness.invokeKey],
+            ['second_blocked', true, harness.invokeKey],
+          ],
       );
-      assert.deepEqual(posted[0].options.headers, { "X-A": "b" });
-      assert.deepEqual(posted[0].payload, { n: 1 });
-      assert.equal(page.postedMessages[0].url, "https://velmora.ai/");
+      assert.deepEqual(posted[0].options.headers, {'X-A': 'b'});
+      assert.deepEqual(posted[0].payload, {n: 1});
+      assert.equal(page.postedMessages[0].url, 'https://velmora.ai/');
     } finally {
       await page.close();
     }
   });
 });
 
-describe("answers that are not successes", () => {
+describe('answers that are not successes', () => {
   const cors = [
-    ["Access-Control-Allow-Origin", "*"],
-    ["Access-Control-Expose-Headers", "Velmora-Response"],
+    ['Access-Control-Allow-Origin', '*'],
+    ['Access-Control-Expose-Headers', 'Velmora-Response'],
   ];
   const cases = [
     {
-      name: "plain-text 500",
-      answer: { status: 500, headers: [["Content-Type", "text/plain"]], body: "boom" },
-      outcome: { rejected: "boom" },
+      name: 'plain-text 500',
+      answer: {status: 500, headers: [['Content-Type', 'text/plain']], body: 'boom'},
+      outcome: {rejected: 'boom'},
     },
     {
-      name: "JSON without the response-status header",
-      answer: { status: 200, headers: [["Content-Type", "application/json"]], body: '"quiet"' },
-      outcome: { rejected: "quiet" },
+      name: 'JSON without the response-status header',
+      answer: {status: 200, headers: [['Content-Type', 'application/json']], body: '"quiet"'},
+      outcome: {rejected: 'quiet'},
     },
     {
-      name: "JSON with response status error",
+      name: 'JSON with response status error',
       answer: {
         status: 200,
         headers: [
-          ["Content-Type", "application/json"],
-          ["Velmora-Response", "error"],
+          ['Content-Type', 'application/json'],
+          ['Velmora-Response', 'error'],
         ],
         body: '{"why":1}',
       },
-      outcome: { rejected: { why: 1 } },
+      outcome: {rejected: {why: 1}},
     },
     {
-      name: "status ok with a repeated JSON content type resolves",
+      name: 'status ok with a repeated JSON content type resolves',
       answer: {
         status: 200,
         headers: [
-          ["Content-Type", "application/json, application/json"],
-          ["Velmora-Response", "ok"],
+          ['Content-Type', 'application/json, application/json'],
+          ['Velmora-Response', 'ok'],
         ],
-        body: "[1,2]",
+        body: '[1,2]',
       },
-      outcome: { resolved: [1, 2] },
+      outcome: {resolved: [1, 2]},
     },
     {
-      name: "status ok with bytes resolves to an ArrayBuffer",
+      name: 'status ok with bytes resolves to an ArrayBuffer',
       answer: {
         status: 200,
         headers: [
-          ["Content-Type", "application/octet-stream"],
-          ["Velmora-Response", "ok"],
+          ['Content-Type', 'application/octet-stream'],
+          ['Velmora-Response', 'ok'],
         ],
-        body: "\x01\x02",
+        body: '\x01\x02',
       },
-      outcome: { resolved: "ArrayBuffer:1,2" },
+      outcome: {resolved: 'ArrayBuffer:1,2'},
     },
   ];
 
@@ -398,21 +404,21 @@ describe("answers that are not successes", () => {
       page.channelOverride = () => ({
         status: c.answer.status,
         headers: [...cors, ...c.answer.headers],
-        body: Buffer.from(c.answer.body, "latin1"),
+        body: Buffer.from(c.answer.body, 'latin1'),
       });
       try {
         const outcome = await page.page.evaluate(
-          (bridge) =>
-            window[bridge].invoke("answered_by_test").then(
-              (value) => ({
-                resolved:
-                  value instanceof ArrayBuffer
-                    ? "ArrayBuffer:" + new Uint8Array(value).join(",")
-                    : value,
-              }),
-              (reason) => ({ rejected: reason }),
-            ),
-          BRIDGE,
+            (bridge) => window[bridge]
+                            .invoke('answered_by_test')
+                            .then(
+                                (value) => ({
+                                  resolved: value instanceof ArrayBuffer ?
+                                      'ArrayBuffer:' + new Uint8Array(value).join(',') :
+                                      value,
+                                }),
+                                (reason) => ({rejected: reason}),
+                                ),
+            BRIDGE,
         );
         assert.deepEqual(outcome, c.outcome);
       } finally {
@@ -421,65 +427,68 @@ describe("answers that are not successes", () => {
     });
   }
 
-  test("the shell's own plain-text 500 goes to the failure callback", async () => {
+  test('the shell\'s own plain-text 500 goes to the failure callback', async () => {
     const gone = await openPage();
     gone.webviewGone = true;
     try {
-      assert.deepEqual(await settle(gone, "any_command"), {
-        rejected: "failed to acquire webview reference",
+      assert.deepEqual(await settle(gone, 'any_command'), {
+        rejected: 'failed to acquire webview reference',
       });
     } finally {
       await gone.close();
     }
   });
 
-  test("a malformed posted message gives one console error and leaves the call pending", async () => {
-    const blocked = await openPage();
-    blocked.blockChannel = true;
-    try {
-      await settle(blocked, "switch_to_messages");
-      const before = blocked.consoleOf("error").length;
-      // A command name that is not a string cannot be parsed by the shell.
-      await blocked.page.evaluate((bridge) => {
-        window.__velmoraTest.pending = "pending";
-        window[bridge].invoke(42).then(
-          () => (window.__velmoraTest.pending = "resolved"),
-          () => (window.__velmoraTest.pending = "rejected"),
-        );
-      }, BRIDGE);
-      await eventually(() => blocked.consoleOf("error").length > before);
-      await sleep(300);
-      assert.equal(blocked.consoleOf("error").length, before + 1);
-      assert.equal(await blocked.page.evaluate(() => window.__velmoraTest.pending), "pending");
-    } finally {
-      await blocked.close();
-    }
-  });
+  test(
+      'a malformed posted message gives one console error and leaves the call pending',
+      async () => {
+        const blocked = await openPage();
+        blocked.blockChannel = true;
+        try {
+          await settle(blocked, 'switch_to_messages');
+          const before = blocked.consoleOf('error').length;
+          // A command name that is not a string cannot be parsed by the shell.
+          await blocked.page.evaluate((bridge) => {
+            window.__velmoraTest.pending = 'pending';
+            window[bridge].invoke(42).then(
+                () => (window.__velmoraTest.pending = 'resolved'),
+                () => (window.__velmoraTest.pending = 'rejected'),
+            );
+          }, BRIDGE);
+          await eventually(() => blocked.consoleOf('error').length > before);
+          await sleep(300);
+          assert.equal(blocked.consoleOf('error').length, before + 1);
+          assert.equal(await blocked.page.evaluate(() => window.__velmoraTest.pending), 'pending');
+        } finally {
+          await blocked.close();
+        }
+      });
 
-  test("runCallback with an unknown id writes a warning", async () => {
-    await page.page.evaluate((bridge) => window[bridge].runCallback(123456789, "late"), BRIDGE);
-    await eventually(() =>
-      page.consoleOf("warning").some((t) => t.includes("callback id 123456789 was not found")),
+  test('runCallback with an unknown id writes a warning', async () => {
+    await page.page.evaluate((bridge) => window[bridge].runCallback(123456789, 'late'), BRIDGE);
+    await eventually(
+        () => page.consoleOf('warning').some(
+            (t) => t.includes('callback id 123456789 was not found')),
     );
   });
 });
 
-describe("hostile values through the message path", () => {
+describe('hostile values through the message path', () => {
   const commands = [
-    ["quotes", `say "hi" and 'bye'`],
-    ["backslashes", "C:\\path\\to\\\\share\\"],
-    ["line separators", "a\u2028b\u2029c"],
-    ["script end tag", "</script><script>alert(1)</script>"],
-    ["control characters", "tab\there\nnewline\u0000nul"],
-    ["non-ASCII", "连接 VelmoraAI… 🚀"],
-    ["over 10240 bytes", "x".repeat(6000) + "é".repeat(3000) + "\u2028</script>"],
+    ['quotes', `say "hi" and 'bye'`],
+    ['backslashes', 'C:\\path\\to\\\\share\\'],
+    ['line separators', 'a\u2028b\u2029c'],
+    ['script end tag', '</script><script>alert(1)</script>'],
+    ['control characters', 'tab\there\nnewline\u0000nul'],
+    ['non-ASCII', '连接 VelmoraAI… 🚀'],
+    ['over 10240 bytes', 'x'.repeat(6000) + 'é'.repeat(3000) + '\u2028</script>'],
   ];
 
   let page;
   before(async () => {
     page = await openPage();
     page.blockChannel = true;
-    await settle(page, "switch_to_messages");
+    await settle(page, 'switch_to_messages');
   });
   after(async () => {
     await page.close();
@@ -488,8 +497,137 @@ describe("hostile values through the message path", () => {
   for (const [name, cmd] of commands) {
     test(name, async () => {
       const count = page.postedMessages.length;
-      assert.deepEqual(await settle(page, cmd), { rejected: `Command ${cmd} not allowed by ACL` });
+      assert.deepEqual(await settle(page, cmd), {rejected: `Command ${cmd} not allowed by ACL`});
       assert.equal(page.postedMessages.length, count + 1);
     });
   }
+});
+
+describe('bridge object', () => {
+  let page;
+  before(async () => {
+    page = await openPage();
+  });
+  after(async () => {
+    await page.close();
+  });
+
+  const cases = [
+    ['marker', () => window.__VELMORA_SHELL__ === true, true],
+    [
+      'marker cannot be overwritten',
+      () => {
+        window.__VELMORA_SHELL__ = false;
+        return window.__VELMORA_SHELL__;
+      },
+      true,
+    ],
+    [
+      'metadata', () => window.__VELMORA__.metadata, {
+        currentWindow: {label: 'main'},
+        currentWebview: {label: 'main'},
+      }
+    ],
+    ['pattern', () => window.__VELMORA__.__VELMORA_PATTERN__, {pattern: 'brownfield'}],
+    ['pattern is frozen', () => Object.isFrozen(window.__VELMORA__.__VELMORA_PATTERN__), true],
+    ['path constants', () => window.__VELMORA__.plugins.path, {sep: '\\', delimiter: ';'}],
+    [
+      'convertFileSrc',
+      () =>
+          [window.__VELMORA__.convertFileSrc('C:\\Users\\a b\\x.png'),
+           window.__VELMORA__.convertFileSrc('plugin:opener|open_url', 'ipc'),
+  ],
+      [
+        'http://asset.localhost/C%3A%5CUsers%5Ca%20b%5Cx.png',
+        'http://ipc.localhost/plugin%3Aopener%7Copen_url'
+      ],
+    ],
+    ['no prototype freeze', () => Object.isFrozen(Object.prototype), false],
+    [
+      'the invoke key is not exposed as a property',
+      () => [window, window.__VELMORA__]
+                .flatMap((o) => Object.getOwnPropertyNames(o).map((n) => [n, o[n]]))
+                .filter(([, v]) => typeof v === 'string')
+                .flat()
+                .join('\n'),
+      null,
+    ],
+  ];
+  for (const [name, probe, expected] of cases) {
+    test(name, async () => {
+      const value = await page.page.evaluate(probe);
+      if (expected === null) {
+        assert.ok(!value.includes(harness.invokeKey));
+      } else {
+        assert.deepEqual(value, expected);
+      }
+    });
+  }
+
+  test(
+      'shell events reach the listeners named by id, and removed listeners are dropped',
+      async () => {
+        const result = await page.page.evaluate(() => {
+          const bridge = window.__VELMORA__;
+          const seen = [];
+          const handlerId = bridge.transformCallback((event) => seen.push({...event}));
+          window.__internal_unstable_listeners_object_id__ = {resized: {3: {handlerId}}};
+          window.__internal_unstable_listeners_function_id__(
+              {event: 'resized', payload: 1}, [3, 9]);
+          const registeredBefore = bridge.callbacks.has(handlerId);
+          window.__VELMORA_EVENT_INTERNALS__.unregisterListener('resized', 3);
+          window.__VELMORA_EVENT_INTERNALS__.unregisterListener('resized', 9);
+          window.__VELMORA_EVENT_INTERNALS__.unregisterListener('moved', 1);
+          return {seen, registeredBefore, registeredAfter: bridge.callbacks.has(handlerId)};
+        });
+        assert.deepEqual(result, {
+          seen: [{event: 'resized', payload: 1, id: 3}],
+          registeredBefore: true,
+          registeredAfter: false,
+        });
+      });
+
+  test('one-shot callbacks drop themselves; the pair of a call goes together', async () => {
+    const result = await page.page.evaluate(async () => {
+      const bridge = window.__VELMORA__;
+      const once = bridge.transformCallback(() => {}, true);
+      const kept = bridge.transformCallback(() => {});
+      bridge.runCallback(once, 1);
+      bridge.runCallback(kept, 1);
+      const state = [bridge.callbacks.has(once), bridge.callbacks.has(kept)];
+      bridge.unregisterCallback(kept);
+      const sizeBefore = bridge.callbacks.size;
+      await bridge.invoke('pair_cleanup').catch(() => {});
+      return {state, leftOver: bridge.callbacks.size - sizeBefore};
+    });
+    assert.deepEqual(result, {state: [false, true], leftOver: 0});
+  });
+});
+
+describe('requests the shell does not answer', () => {
+  test('a wrong invoke key gets only the standard-error line', async () => {
+    const page = await openPage();
+    try {
+      const linesBefore = harness.stderrLines.length;
+      const outcome = await page.page.evaluate(async () => {
+        const request = fetch('http://ipc.localhost/wrong_key', {
+                          method: 'POST',
+                          body: '{}',
+                          headers: {
+                            'Content-Type': 'application/json',
+                            'Velmora-Callback': '1',
+                            'Velmora-Error': '2',
+                            'Velmora-Invoke-Key': 'not-the-key',
+                          },
+                        }).then(() => 'answered', () => 'failed');
+        return Promise.race([request, new Promise((r) => setTimeout(() => r('no answer'), 500))]);
+      });
+      assert.equal(outcome, 'no answer');
+      await eventually(() => harness.stderrLines.length > linesBefore);
+      assert.match(harness.stderrLines.at(-1), /not-the-key/);
+      assert.ok(!harness.stderrLines.at(-1).includes(harness.invokeKey));
+    } finally {
+      await page.close();
+    }
+  });
 });

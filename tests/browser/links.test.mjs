@@ -1,11 +1,11 @@
 // The opener's link interceptor under real mouse clicks in Debian's Chromium.
-import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
 
-import { BridgePage, eventually, launchChromium, sleep } from "./support/browser.mjs";
-import { Harness } from "./support/harness.mjs";
+import {BridgePage, eventually, launchChromium, sleep} from './support/browser.mjs';
+import {Harness} from './support/harness.mjs';
 
-const OPEN_URL = "plugin:opener|open_url";
+const OPEN_URL = 'plugin:opener|open_url';
 const REFUSAL = `Command ${OPEN_URL} not allowed by ACL`;
 
 // Every link is big enough to hit; the page's own click listener (on window,
@@ -33,34 +33,46 @@ const LINKS_PAGE = `<!doctype html>
 </script>`;
 
 const cases = [
-  { name: "plain left click without target navigates", link: "#plain", navigates: "https://velmora.ai/next" },
-  { name: "target _blank is cancelled and refused", link: "#blank", opens: "https://example.com/blank" },
-  ...["http", "https", "mailto", "tel"].flatMap((scheme) => {
+  {
+    name: 'plain left click without target navigates',
+    link: '#plain',
+    navigates: 'https://velmora.ai/next'
+  },
+  {
+    name: 'target _blank is cancelled and refused',
+    link: '#blank',
+    opens: 'https://example.com/blank'
+  },
+  ...['http', 'https', 'mailto', 'tel'].flatMap((scheme) => {
     const url = {
-      http: "http://example.com/http",
-      https: "https://example.com/https",
-      mailto: "mailto:someone@example.com",
-      tel: "tel:+8612345678",
+      http: 'http://example.com/http',
+      https: 'https://example.com/https',
+      mailto: 'mailto:someone@example.com',
+      tel: 'tel:+8612345678',
     }[scheme];
     return [
-      { name: `Ctrl-click on ${scheme}`, link: `#${scheme}`, modifiers: ["Control"], opens: url },
-      { name: `Shift-click on ${scheme}`, link: `#${scheme}`, modifiers: ["Shift"], opens: url },
+      {name: `Ctrl-click on ${scheme}`, link: `#${scheme}`, modifiers: ['Control'], opens: url},
+      {name: `Shift-click on ${scheme}`, link: `#${scheme}`, modifiers: ['Shift'], opens: url},
     ];
   }),
-  { name: "middle click is never intercepted", link: "#blank", button: "middle" },
-  { name: "Alt-click is never intercepted", link: "#blank", modifiers: ["Alt"] },
-  { name: "Meta-click is never intercepted", link: "#blank", modifiers: ["Meta"] },
-  { name: "Ctrl+Alt-click is never intercepted", link: "#https", modifiers: ["Control", "Alt"] },
-  { name: "javascript URL on _blank is left alone", link: "#javascript" },
-  { name: "data URL on _blank is left alone", link: "#data" },
-  { name: "click already cancelled by the page is left alone", link: "#cancelled" },
-  { name: "empty href is left alone", link: "#empty" },
-  { name: "element nested in a link counts as the link", link: "#nested", opens: "https://example.com/nested" },
-  { name: "SVG link on _blank is left alone", link: "#svg" },
+  {name: 'middle click is never intercepted', link: '#blank', button: 'middle'},
+  {name: 'Alt-click is never intercepted', link: '#blank', modifiers: ['Alt']},
+  {name: 'Meta-click is never intercepted', link: '#blank', modifiers: ['Meta']},
+  {name: 'Ctrl+Alt-click is never intercepted', link: '#https', modifiers: ['Control', 'Alt']},
+  {name: 'javascript URL on _blank is left alone', link: '#javascript'},
+  {name: 'data URL on _blank is left alone', link: '#data'},
+  {name: 'click already cancelled by the page is left alone', link: '#cancelled'},
+  {name: 'empty href is left alone', link: '#empty'},
   {
-    name: "Ctrl-click on an SVG link fails before cancelling and the click proceeds",
-    link: "#svg",
-    modifiers: ["Control"],
+    name: 'element nested in a link counts as the link',
+    link: '#nested',
+    opens: 'https://example.com/nested'
+  },
+  {name: 'SVG link on _blank is left alone', link: '#svg'},
+  {
+    name: 'Ctrl-click on an SVG link fails before cancelling and the click proceeds',
+    link: '#svg',
+    modifiers: ['Control'],
     svg: true,
   },
 ];
@@ -73,7 +85,7 @@ before(async () => {
   harness = await Harness.start();
   browser = await launchChromium();
   page = await BridgePage.open(browser, harness, {
-    site: { "/links": LINKS_PAGE, "/next": "<!doctype html><p>next page</p>" },
+    site: {'/links': LINKS_PAGE, '/next': '<!doctype html><p>next page</p>'},
   });
 });
 
@@ -83,17 +95,17 @@ after(async () => {
   await harness?.stop();
 });
 
-describe("link interceptor", () => {
+describe('link interceptor', () => {
   for (const c of cases) {
     test(c.name, async () => {
-      await page.goto("/links");
+      await page.goto('/links');
       const popups = [];
       const onPopup = (popup) => popups.push(popup);
-      browser.context.on("page", onPopup);
+      browser.context.on('page', onPopup);
       const requestsBefore = page.postsFor(OPEN_URL).length;
       const errorsBefore = page.pageErrors.length;
       try {
-        await page.page.click(c.link, { button: c.button || "left", modifiers: c.modifiers || [] });
+        await page.page.click(c.link, {button: c.button || 'left', modifiers: c.modifiers || []});
 
         if (c.navigates) {
           await page.page.waitForURL(c.navigates);
@@ -101,35 +113,38 @@ describe("link interceptor", () => {
           return;
         }
         if (c.opens) {
-          const rejections = await eventually(() =>
-            page.page.evaluate(() => window.__velmoraTest.rejections.length > 0 && window.__velmoraTest.rejections),
+          const rejections = await eventually(
+              () => page.page.evaluate(
+                  () => window.__velmoraTest.rejections.length > 0 &&
+                      window.__velmoraTest.rejections),
           );
           assert.deepEqual(rejections, [REFUSAL]);
           const posts = page.postsFor(OPEN_URL).slice(requestsBefore);
           assert.equal(posts.length, 1);
-          assert.deepEqual(JSON.parse(posts[0].body.toString()), { url: c.opens });
-          assert.deepEqual(await page.page.evaluate(() => window.__clicks), [{ defaultPrevented: true }]);
+          assert.deepEqual(JSON.parse(posts[0].body.toString()), {url: c.opens});
+          assert.deepEqual(
+              await page.page.evaluate(() => window.__clicks), [{defaultPrevented: true}]);
           await sleep(100);
-          assert.equal(page.page.url(), "https://velmora.ai/links");
-          assert.equal(popups.length, 0, "no new window");
+          assert.equal(page.page.url(), 'https://velmora.ai/links');
+          assert.equal(popups.length, 0, 'no new window');
           return;
         }
         // Left alone: no request, and the click (if the engine fired one)
         // still has its default action.
         await sleep(250);
         assert.equal(page.postsFor(OPEN_URL).length, requestsBefore);
-        const clicks = page.page.url() === "https://velmora.ai/links"
-          ? await page.page.evaluate(() => window.__clicks)
-          : [];
-        const expectPrevented = c.link === "#cancelled";
+        const clicks = page.page.url() === 'https://velmora.ai/links' ?
+            await page.page.evaluate(() => window.__clicks) :
+            [];
+        const expectPrevented = c.link === '#cancelled';
         for (const click of clicks) assert.equal(click.defaultPrevented, expectPrevented);
         if (c.svg) {
           await eventually(() => page.pageErrors.length > errorsBefore);
           assert.match(String(page.pageErrors.at(-1)), /URL/);
-          assert.deepEqual(clicks, [{ defaultPrevented: false }]);
+          assert.deepEqual(clicks, [{defaultPrevented: false}]);
         }
       } finally {
-        browser.context.off("page", onPopup);
+        browser.context.off('page', onPopup);
         await Promise.all(popups.map((popup) => popup.close()));
       }
     });

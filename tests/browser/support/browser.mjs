@@ -3,34 +3,34 @@
 // request for the request channel and the application origin answered by the
 // real shell side through the harness. All interception goes through the
 // DevTools Fetch domain, so that CORS preflights reach the real handler too.
-import { mkdtempSync, rmSync } from "node:fs";
-import os from "node:os";
-import path from "node:path";
-import { chromium } from "playwright-core";
+import {mkdtempSync, rmSync} from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {chromium} from 'playwright-core';
 
-export const SITE = "https://velmora.ai";
-const CHANNEL_HOSTS = ["http://ipc.localhost/", "https://ipc.localhost/"];
+export const SITE = 'https://velmora.ai';
+const CHANNEL_HOSTS = ['http://ipc.localhost/', 'https://ipc.localhost/'];
 
 export async function launchChromium() {
-  const profile = mkdtempSync(path.join(os.tmpdir(), "velmora-chromium-"));
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'velmora-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.ORVIX_CHROMIUM || "/usr/bin/chromium",
+    executablePath: process.env.ORVIX_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
     ],
   });
   return {
     context,
     async close() {
       await context.close();
-      rmSync(profile, { recursive: true, force: true });
+      rmSync(profile, {recursive: true, force: true});
     },
   };
 }
@@ -57,7 +57,7 @@ const OBSERVERS = `
 export class BridgePage {
   // options.site: map from path to HTML served under SITE.
   // options.preScripts: extra document-creation scripts run before the bridge's.
-  static async open(browser, harness, { site = {}, preScripts = [] } = {}) {
+  static async open(browser, harness, {site = {}, preScripts = []} = {}) {
     const page = await browser.context.newPage();
     const bridgePage = new BridgePage(page, harness, site);
     await bridgePage.#install(preScripts);
@@ -88,26 +88,28 @@ export class BridgePage {
 
   async #install(preScripts) {
     const page = this.page;
-    page.on("console", (message) => {
-      this.consoleMessages.push({ type: message.type(), text: message.text() });
+    page.on('console', (message) => {
+      this.consoleMessages.push({type: message.type(), text: message.text()});
     });
-    page.on("pageerror", (error) => this.pageErrors.push(error));
-    await page.exposeBinding("__velmoraTestPostMessage", (source, message) =>
-      this.#onPostedMessage(source.frame, message),
+    page.on('pageerror', (error) => this.pageErrors.push(error));
+    await page.exposeBinding(
+        '__velmoraTestPostMessage',
+        (source, message) => this.#onPostedMessage(source.frame, message),
     );
     this.cdp = await page.context().newCDPSession(page);
-    await this.cdp.send("Page.enable");
+    await this.cdp.send('Page.enable');
     for (const source of [WEBVIEW_STAND_IN, OBSERVERS, ...preScripts, ...this.harness.scripts]) {
-      await this.cdp.send("Page.addScriptToEvaluateOnNewDocument", { source });
+      await this.cdp.send('Page.addScriptToEvaluateOnNewDocument', {source});
     }
-    this.cdp.on("Fetch.requestPaused", (event) =>
-      this.#onRequest(event).catch((error) => this.pageErrors.push(error)),
+    this.cdp.on(
+        'Fetch.requestPaused',
+        (event) => this.#onRequest(event).catch((error) => this.pageErrors.push(error)),
     );
-    await this.cdp.send("Fetch.enable", { patterns: [{ urlPattern: "*", requestStage: "Request" }] });
+    await this.cdp.send('Fetch.enable', {patterns: [{urlPattern: '*', requestStage: 'Request'}]});
   }
 
   async goto(pagePath) {
-    const url = pagePath.startsWith("http") ? pagePath : SITE + pagePath;
+    const url = pagePath.startsWith('http') ? pagePath : SITE + pagePath;
     await this.page.goto(url);
   }
 
@@ -118,39 +120,39 @@ export class BridgePage {
   // Posted messages are answered as the shell does it: by evaluating the
   // scripts the message path produced in the sending page.
   async #onPostedMessage(frame, message) {
-    if (typeof message !== "string") {
+    if (typeof message !== 'string') {
       return;
     }
     const url = frame.url();
-    this.postedMessages.push({ text: message, url });
+    this.postedMessages.push({text: message, url});
     const scripts = await this.harness.message(message, url);
     for (const expression of scripts) {
-      await this.cdp.send("Runtime.evaluate", { expression });
+      await this.cdp.send('Runtime.evaluate', {expression});
     }
   }
 
-  async #onRequest({ requestId, request }) {
+  async #onRequest({requestId, request}) {
     const url = request.url;
     if (CHANNEL_HOSTS.some((host) => url.startsWith(host))) {
       return this.#answerChannel(requestId, request);
     }
-    if (url.startsWith(this.harness.applicationOrigin + "/")) {
+    if (url.startsWith(this.harness.applicationOrigin + '/')) {
       const answer = await this.harness.asset(toHarnessRequest(request));
       return this.#fulfil(requestId, answer);
     }
-    if (url.startsWith(SITE + "/")) {
+    if (url.startsWith(SITE + '/')) {
       const html = this.site[new URL(url).pathname];
       if (html !== undefined) {
         return this.#fulfil(requestId, {
           status: 200,
-          headers: [["Content-Type", "text/html; charset=utf-8"]],
+          headers: [['Content-Type', 'text/html; charset=utf-8']],
           body: Buffer.from(html),
         });
       }
-      return this.#fulfil(requestId, { status: 404, headers: [], body: Buffer.alloc(0) });
+      return this.#fulfil(requestId, {status: 404, headers: [], body: Buffer.alloc(0)});
     }
     // Nothing leaves the machine.
-    await this.cdp.send("Fetch.failRequest", { requestId, errorReason: "InternetDisconnected" });
+    await this.cdp.send('Fetch.failRequest', {requestId, errorReason: 'InternetDisconnected'});
   }
 
   async #answerChannel(requestId, request) {
@@ -162,24 +164,24 @@ export class BridgePage {
       body: harnessRequest.body,
     });
     if (this.blockChannel) {
-      return this.cdp.send("Fetch.failRequest", { requestId, errorReason: "BlockedByClient" });
+      return this.cdp.send('Fetch.failRequest', {requestId, errorReason: 'BlockedByClient'});
     }
-    if (this.channelOverride && request.method === "POST") {
+    if (this.channelOverride && request.method === 'POST') {
       return this.#fulfil(requestId, this.channelOverride(harnessRequest));
     }
-    const answer = await this.harness.channel(harnessRequest, { webviewGone: this.webviewGone });
+    const answer = await this.harness.channel(harnessRequest, {webviewGone: this.webviewGone});
     if (answer === null) {
-      return; // the shell never answers this one; the request stays open
+      return;  // the shell never answers this one; the request stays open
     }
     return this.#fulfil(requestId, answer);
   }
 
-  #fulfil(requestId, { status, headers, body }) {
-    return this.cdp.send("Fetch.fulfillRequest", {
+  #fulfil(requestId, {status, headers, body}) {
+    return this.cdp.send('Fetch.fulfillRequest', {
       requestId,
       responseCode: status,
-      responseHeaders: headers.map(([name, value]) => ({ name, value })),
-      body: body.toString("base64"),
+      responseHeaders: headers.map(([name, value]) => ({name, value})),
+      body: body.toString('base64'),
     });
   }
 
@@ -190,20 +192,20 @@ export class BridgePage {
   }
 
   postsFor(cmd) {
-    return this.requestsFor(cmd).filter((r) => r.method === "POST");
+    return this.requestsFor(cmd).filter((r) => r.method === 'POST');
   }
 
   // Console texts of one type, without the engine's own network log lines.
   consoleOf(type) {
     return this.consoleMessages
-      .filter((m) => m.type === type && !m.text.startsWith("Failed to load resource"))
-      .map((m) => m.text);
+        .filter((m) => m.type === type && !m.text.startsWith('Failed to load resource'))
+        .map((m) => m.text);
   }
 }
 
 function toHarnessRequest(request) {
   const body = Buffer.concat(
-    (request.postDataEntries || []).map((entry) => Buffer.from(entry.bytes || "", "base64")),
+      (request.postDataEntries || []).map((entry) => Buffer.from(entry.bytes || '', 'base64')),
   );
   return {
     method: request.method,
@@ -214,7 +216,7 @@ function toHarnessRequest(request) {
 }
 
 // Polls `condition` until it holds (or fails after `timeout` ms).
-export async function eventually(condition, { timeout = 5000, interval = 20 } = {}) {
+export async function eventually(condition, {timeout = 5000, interval = 20} = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const value = await condition();
