@@ -631,3 +631,38 @@ describe('requests the shell does not answer', () => {
     }
   });
 });
+
+describe('web view serving custom schemes over https', () => {
+  let httpsHarness;
+  before(async () => {
+    httpsHarness = await Harness.start(['--use-https']);
+  });
+  after(async () => {
+    await httpsHarness?.stop();
+  });
+
+  const cases = [
+    {name: 'remote page', at: () => '/', refusal: 'Command read_settings not allowed by ACL'},
+    {
+      name: 'boot page',
+      at: () => httpsHarness.applicationOrigin + '/',
+      refusal: 'Command read_settings not found',
+    },
+  ];
+  for (const c of cases) {
+    test(`the channel is https://ipc.localhost (${c.name})`, async () => {
+      const page = await BridgePage.open(browser, httpsHarness, {site: SITE_PAGES});
+      try {
+        await page.goto(c.at());
+        assert.deepEqual(await settle(page, 'read_settings'), {rejected: c.refusal});
+        const posts = page.channelRequests.filter((r) => r.method === 'POST');
+        assert.deepEqual(
+            posts.map((r) => r.url),
+            ['https://ipc.localhost/read_settings'],
+        );
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
