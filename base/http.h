@@ -26,6 +26,7 @@ class HttpHeaders {
   void set(std::string_view name, std::string_view value);
   void append(std::string_view name, std::string_view value);
   bool contains(std::string_view name) const { return get(name).has_value(); }
+  void reserve(size_t count) { entries_.reserve(count); }
 
   const std::vector<HttpHeader>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }

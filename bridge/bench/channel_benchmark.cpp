@@ -1,0 +1,109 @@
+// How much the request channel adds to the JSON parse it cannot avoid: one
+// refused plug-in command through the whole handler (parse chain, key and
+// permission check, refusal, HTTP answer) against a bare parse of its body.
+// Prints the ratio of the two at the end of the run.
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/channel.h"
+#include "bridge/channel_data.h"
+#include "bridge/identifiers.h"
+#include "bridge/invoke_key.h"
+#include "bridge/permissions.h"
+
+namespace {
+
+using namespace orvix;
+using namespace orvix::bridge;
+
+// What the link interceptor sends for a "_blank" link on the remote site.
+HttpRequest opener_request(const std::string& key) {
+  HttpRequest r;
+  r.method = "POST";
+  r.url = "http://ipc.localhost/plugin%3Aopener%7Copen_url";
+  r.headers = {{"Accept", "*/*"},
+               {"Content-Type", "application/json"},
+               {std::string(kCallbackHeader), "3735928559"},
+               {std::string(kErrorHeader), "305419896"},
+               {std::string(kInvokeKeyHeader), key},
+               {"Origin", "https://velmora.ai"},
+               {"Referer", "https://velmora.ai/apps/gallery"},
+               {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"}};
+  r.body = R"({"url":"https://velmora.ai/apps/gallery/featured?ref=home&lang=en-US"})";
+  return r;
+}
+
+void BM_RefusedPluginCommand(benchmark::State& state) {
+  const auto authority = make_permission_authority();
+  ChannelDataQueue queue;
+  BridgeServices services;
+  services.invoke_key = make_invoke_key();
+  services.permissions = authority.get();
+  services.channel_data = &queue;
+  services.custom_schemes = {"velmora", "ipc"};
+  const WebviewRef webview{"main", "main"};
+  const HttpRequest request = opener_request(services.invoke_key);
+  for (auto _ : state) {
+    auto answer = answer_channel_request(services, webview, request);
+    benchmark::DoNotOptimize(answer);
+  }
+}
+BENCHMARK(BM_RefusedPluginCommand);
+
+void BM_BareJsonParse(benchmark::State& state) {
+  const HttpRequest request = opener_request("unused");
+  for (auto _ : state) {
+    auto value = nlohmann::json::parse(request.body);
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_BareJsonParse);
+
+// Console output as usual, plus the ratio of the two CPU times per iteration
+// (CPU time, because wall time on a shared machine mostly measures the others).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.iterations > 0) {
+        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double handler = time_of("BM_RefusedPluginCommand");
+    const double parse = time_of("BM_BareJsonParse");
+    if (handler > 0 && parse > 0) {
+      std::cout << "channel handler / bare JSON parse: " << handler / parse
+                << "x (goal: at most 3x)\n";
+    }
+  }
+
+ private:
+  // The median when the run was repeated, else the single result.
+  double time_of(const std::string& name) const {
+    for (const auto& key : {name + "_median", name}) {
+      if (const auto it = times_.find(key); it != times_.end()) return it->second;
+    }
+    return 0;
+  }
+
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

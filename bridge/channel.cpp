@@ -1,0 +1,212 @@
+#include "bridge/channel.h"
+
+#include <string>
+
+#include "base/text.h"
+#include "base/url.h"
+#include "bridge/dispatch.h"
+#include "bridge/identifiers.h"
+#include "bridge/media_type.h"
+
+namespace orvix::bridge {
+namespace {
+
+constexpr std::string_view kOctetStream = "application/octet-stream";
+constexpr std::string_view kJson = "application/json";
+constexpr std::string_view kTextPlain = "text/plain";
+
+std::string concat(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string out;
+  out.reserve(a.size() + b.size() + c.size());
+  out.append(a).append(b).append(c);
+  return out;
+}
+
+// Every answer carries the CORS headers, so that cross-origin pages (the
+// remote service) can read it and its status header; built in one go, since
+// answers are made on every request.
+HttpHeaders with_cors(std::string_view name, std::string_view value, std::string_view name2 = {},
+                      std::string_view value2 = {}) {
+  HttpHeaders headers;
+  headers.reserve(4);
+  headers.append(name, value);
+  if (!name2.empty()) headers.append(name2, value2);
+  headers.append("Access-Control-Allow-Origin", "*");
+  headers.append("Access-Control-Expose-Headers", kResponseStatusHeader);
+  return headers;
+}
+
+HttpResponse plain_text(int status, std::string body) {
+  HttpResponse response;
+  response.status = status;
+  response.headers = with_cors("Content-Type", kTextPlain);
+  response.body = std::move(body);
+  return response;
+}
+
+// The path of the request URL without query and fragment. The web view hands
+// over plain absolute http(s) URLs; only anything unusual needs the full
+// parser.
+Result<std::string_view> request_path(std::string_view url) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (!url.starts_with(scheme) || url.find('\\') != std::string_view::npos) continue;
+    const size_t start = url.find_first_of("/?#", scheme.size());
+    if (start == std::string_view::npos || url[start] != '/') return std::string_view("/");
+    const size_t end = url.find_first_of("?#", start);
+    return url.substr(start, end == std::string_view::npos ? end : end - start);
+  }
+  return Error{"not a plain URL"};
+}
+
+Result<std::string> command_name(std::string_view request_url) {
+  std::string_view path;
+  Result<Url> parsed = Error{""};
+  if (auto plain = request_path(request_url)) {
+    path = *plain;
+  } else if ((parsed = parse_url(request_url))) {
+    path = parsed->path;
+  } else {
+    return Error{"invalid request URL"};
+  }
+  if (!path.empty()) path.remove_prefix(1);
+  std::string name =
+      path.find('%') == std::string_view::npos ? std::string(path) : percent_decode_bytes(path);
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return repair_utf8(name);
+  }
+  return name;
+}
+
+// The Content-Type as received (for the "not implemented" text) and its
+// essence, which decides how the body is read.
+struct ContentType {
+  std::string_view text;
+  bool octet_stream = false;
+  bool json = false;
+};
+
+Result<ContentType> content_type(const HttpHeaders& headers) {
+  const auto value = headers.get("Content-Type");
+  if (!value) return ContentType{kOctetStream, true, false};
+  const auto media = is_visible_ascii(*value) ? parse_media_type(*value) : Error{""};
+  if (!media) return Error{"unknown content type"};
+  const bool application = media->type == "application";
+  return ContentType{*value, application && media->subtype == "octet-stream",
+                     application && media->subtype == "json"};
+}
+
+// A header that must be present and readable as text; `role` names it in the
+// bridge's own failure texts ("<bridge word> <role> header value ...").
+Result<std::string_view> text_header(const HttpHeaders& headers, std::string_view name,
+                                     std::string_view role) {
+  const auto value = headers.get(name);
+  if (!value) return Error{concat("missing ", name, " header")};
+  if (!is_visible_ascii(*value)) {
+    return Error{concat(kBridgeWord, concat(" ", role, " header value must be a string"))};
+  }
+  return *value;
+}
+
+Result<uint32_t> callback_header(const HttpHeaders& headers, std::string_view name,
+                                 std::string_view role) {
+  const auto text = text_header(headers, name, role);
+  if (!text) return Error{text.error()};
+  const auto id = parse_u32_decimal(*text);
+  if (!id) {
+    return Error{concat(kBridgeWord, concat(" ", role, " header value must be a numeric string"))};
+  }
+  return *id;
+}
+
+Result<std::string> origin_header(const HttpHeaders& headers) {
+  const auto value = headers.get("Origin");
+  if (!value) return Error{"missing Origin header"};
+  if (!is_visible_ascii(*value)) return Error{"Origin header value must be a string"};
+  const auto url = parse_url(*value);
+  if (!url) return Error{"Origin header is not a valid URL"};
+  return url->serialize();
+}
+
+Result<InvokeBody> request_body(const ContentType& type, const std::string& body) {
+  if (type.octet_stream) return InvokeBody{RawBytes{body}};
+  if (type.json) {
+    if (body.empty()) return InvokeBody{nlohmann::json::object()};
+    try {
+      return InvokeBody{nlohmann::json::parse(body)};
+    } catch (const nlohmann::json::exception& e) {
+      return Error{e.what()};
+    }
+  }
+  return Error{concat("content type ", type.text, " is not implemented")};
+}
+
+}  // namespace
+
+Result<InvokeRequest> parse_channel_request(const HttpRequest& http) {
+  InvokeRequest request;
+  auto cmd = command_name(http.url);
+  if (!cmd) return Error{cmd.error()};
+  request.cmd = std::move(*cmd);
+
+  const auto type = content_type(http.headers);
+  if (!type) return Error{type.error()};
+  const auto key = text_header(http.headers, kInvokeKeyHeader, "invoke key");
+  if (!key) return Error{key.error()};
+  request.invoke_key = std::string(*key);
+  auto url = origin_header(http.headers);
+  if (!url) return Error{url.error()};
+  request.url = std::move(*url);
+  const auto callback = callback_header(http.headers, kCallbackHeader, "callback");
+  if (!callback) return Error{callback.error()};
+  request.callback = *callback;
+  const auto error = callback_header(http.headers, kErrorHeader, "error");
+  if (!error) return Error{error.error()};
+  request.error = *error;
+  auto body = request_body(*type, http.body);
+  if (!body) return Error{body.error()};
+  request.body = std::move(*body);
+  request.headers = http.headers;
+  return request;
+}
+
+HttpResponse channel_response(InvokeResponse answer) {
+  HttpResponse response;
+  response.status = 200;
+  const bool raw = answer.kind == InvokeResponse::Kind::kRaw;
+  response.headers = with_cors("Content-Type", raw ? kOctetStream : kJson, kResponseStatusHeader,
+                               answer.ok() ? "ok" : "error");
+  response.body = std::move(answer.data);
+  return response;
+}
+
+void handle_channel_request(const BridgeServices& services,
+                            const std::optional<WebviewRef>& webview, const HttpRequest& request,
+                            const HttpResponder& respond) {
+  if (request.method == "OPTIONS") {
+    HttpResponse preflight;
+    preflight.headers = with_cors("Access-Control-Allow-Headers", "*");
+    return respond(std::move(preflight));
+  }
+  if (request.method != "POST") {
+    return respond(plain_text(405, "only POST and OPTIONS are allowed"));
+  }
+  if (!webview) return respond(plain_text(500, "failed to acquire webview reference"));
+
+  auto parsed = parse_channel_request(request);
+  if (!parsed) return respond(plain_text(500, parsed.error()));
+  // The responder may outlive this call (dispatch may answer later, from
+  // another thread), so it holds its own copy of the caller's responder.
+  dispatch(services, *webview, std::move(*parsed),
+           [respond](InvokeResponse answer) { respond(channel_response(std::move(answer))); });
+}
+
+std::optional<HttpResponse> answer_channel_request(const BridgeServices& services,
+                                                   const std::optional<WebviewRef>& webview,
+                                                   const HttpRequest& request) {
+  std::optional<HttpResponse> answer;
+  handle_channel_request(services, webview, request,
+                         [&answer](HttpResponse response) { answer = std::move(response); });
+  return answer;
+}
+
+}  // namespace orvix::bridge

@@ -1,0 +1,38 @@
+// The request channel: the "ipc" custom-scheme handler through which page
+// scripts send bridge requests as HTTP POSTs.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "base/http.h"
+#include "base/result.h"
+#include "bridge/invoke.h"
+
+namespace orvix::bridge {
+
+// Called at most once per request, possibly on another thread than the one
+// that handed the request over.
+using HttpResponder = std::function<void(HttpResponse)>;
+
+// The parse chain of a POST, stopping at the first failure; the error text is
+// what the page receives as the body of a 500 answer.
+Result<InvokeRequest> parse_channel_request(const HttpRequest& request);
+
+// The HTTP form of a command's answer.
+HttpResponse channel_response(InvokeResponse response);
+
+// Answers one channel request. `webview` is the web view that made it, or
+// nothing when that web view is already gone. A request with the wrong invoke
+// key is never answered.
+void handle_channel_request(const BridgeServices& services,
+                            const std::optional<WebviewRef>& webview, const HttpRequest& request,
+                            const HttpResponder& respond);
+
+// The same for callers that answer on the spot: the answer, or nothing when
+// the request goes unanswered.
+std::optional<HttpResponse> answer_channel_request(const BridgeServices& services,
+                                                   const std::optional<WebviewRef>& webview,
+                                                   const HttpRequest& request);
+
+}  // namespace orvix::bridge

@@ -1,0 +1,48 @@
+// Dispatch of one bridge request: where it came from, whether it carries this
+// process's invoke key, whether the permission table admits it, and which
+// handler (if any) answers it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/invoke.h"
+#include "bridge/permissions.h"
+
+namespace orvix::bridge {
+
+// A page counts as local when its URL is on the application origin (http or
+// https, following the URL's own scheme), or when it is served by one of the
+// registered custom schemes ("<scheme>://<name>.localhost"). Anything else,
+// the remote service's pages included, and any URL that does not parse, is
+// remote.
+bool is_local_url(std::string_view url, const std::vector<std::string>& custom_schemes);
+RequestOrigin request_origin(std::string_view url, const std::vector<std::string>& custom_schemes);
+
+// "plugin:<plugin>|<command>[|...]" split into its plug-in and command parts
+// (command empty when there is no "|"); nothing for an application command.
+struct PluginCommand {
+  std::string_view plugin;
+  std::string_view command;
+};
+std::optional<PluginCommand> split_plugin_command(std::string_view cmd);
+
+// A plain unsigned 32-bit decimal: digits only, no sign, no spaces.
+std::optional<uint32_t> parse_u32_decimal(std::string_view text);
+
+// The standard-error line for a request with the wrong key. The expected key
+// is withheld (standard error may be collected, and the key is what every
+// request is checked against); the received text is escaped and shortened so
+// that it cannot forge further lines or flood the log.
+std::string key_mismatch_line(std::string_view received);
+
+// Answers `request` through `respond` exactly once, except when the invoke
+// key is wrong: then only the standard-error line is written and the request
+// is never answered.
+void dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeRequest request,
+              const InvokeResponder& respond);
+
+}  // namespace orvix::bridge

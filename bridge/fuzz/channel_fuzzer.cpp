@@ -1,0 +1,83 @@
+// Feeds arbitrary requests to the request channel: the first line is the
+// method, the second the URL, then header lines ("Name: value") up to an
+// empty line, then the body. Every answer must be well-formed and no request
+// may be answered twice.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "bridge/channel.h"
+#include "bridge/channel_data.h"
+#include "bridge/identifiers.h"
+#include "bridge/permissions.h"
+
+namespace {
+
+using namespace orvix;
+using namespace orvix::bridge;
+
+std::string_view next_line(std::string_view& text) {
+  const size_t end = text.find('\n');
+  const std::string_view line = text.substr(0, end);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  return line;
+}
+
+HttpRequest to_request(std::string_view text) {
+  HttpRequest request;
+  request.method = std::string(next_line(text));
+  request.url = std::string(next_line(text));
+  while (!text.empty()) {
+    const std::string_view line = next_line(text);
+    if (line.empty()) break;
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string_view value = line.substr(colon + 1);
+    if (value.starts_with(' ')) value.remove_prefix(1);
+    request.headers.append(line.substr(0, colon), value);
+  }
+  request.body = std::string(text);
+  return request;
+}
+
+constexpr std::string_view kKey = "rJ^8y/3vB.n!Qm-2kZ@p";
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// The key-mismatch line stays one line and never shows the key.
+void check_error_line(std::string_view line) {
+  // The page may send anything, the key included, as its own value; the
+  // process's key itself must not appear in place of the expected value.
+  check(line.starts_with(std::string(kInvokeKeyField) + " expected [withheld] but received "));
+  check(line.find_first_of("\r\n") == std::string_view::npos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const auto authority = make_permission_authority();
+  static ChannelDataQueue queue;
+  BridgeServices services;
+  services.invoke_key = std::string(kKey);
+  services.permissions = authority.get();
+  services.channel_data = &queue;
+  services.custom_schemes = {"velmora", "ipc"};
+  services.report_error = check_error_line;
+
+  const HttpRequest request = to_request({reinterpret_cast<const char*>(data), size});
+  int answers = 0;
+  handle_channel_request(services, WebviewRef{"main", "main"}, request, [&](HttpResponse r) {
+    ++answers;
+    check(r.status == 200 || r.status == 405 || r.status == 500);
+    check(r.headers.get("Access-Control-Allow-Origin") == "*");
+    check(r.headers.get("Access-Control-Expose-Headers") == kResponseStatusHeader);
+    // Every dispatched answer is a refusal or a fetch failure in this program.
+    if (r.status == 200 && request.method == "POST") {
+      check(r.headers.get(kResponseStatusHeader) == "error");
+    }
+  });
+  check(answers <= 1);
+  return 0;
+}

@@ -1,0 +1,42 @@
+#include "bridge/invoke_key.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/random.h"
+#include "bridge/z85.h"
+
+namespace orvix::bridge {
+
+Result<std::string> try_make_invoke_key() {
+  std::string bytes(kInvokeKeyBytes, '\0');
+  if (!system_random_bytes(bytes.data(), bytes.size())) {
+    return Error{"the system random source failed"};
+  }
+  return z85_encode(bytes);
+}
+
+std::string make_invoke_key() {
+  auto key = try_make_invoke_key();
+  if (!key) {
+    std::fprintf(stderr, "cannot make the invoke key: %s\n", key.error().c_str());
+    std::abort();
+  }
+  return std::move(key).value();
+}
+
+const std::string& process_invoke_key() {
+  static const std::string key = make_invoke_key();
+  return key;
+}
+
+bool invoke_keys_equal(std::string_view expected, std::string_view received) {
+  unsigned char diff = expected.size() == received.size() ? 0 : 1;
+  for (size_t i = 0; i < received.size(); ++i) {
+    const char e = expected.empty() ? '\0' : expected[i % expected.size()];
+    diff |= static_cast<unsigned char>(e ^ received[i]);
+  }
+  return diff == 0;
+}
+
+}  // namespace orvix::bridge

@@ -1,0 +1,35 @@
+// Shared set-up for the bridge tests: services with a known key, the
+// program's own permission authority and a record of standard-error lines.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/channel_data.h"
+#include "bridge/invoke.h"
+#include "bridge/permissions.h"
+
+namespace orvix::bridge::testing {
+
+inline constexpr std::string_view kTestKey = "rJ^8y/3vB.n!Qm-2kZ@p";
+inline constexpr std::string_view kRemotePage = "https://velmora.ai";
+inline constexpr std::string_view kLocalPage = "http://velmora.localhost";
+
+struct BridgeFixture {
+  std::unique_ptr<PermissionAuthority> authority = make_permission_authority();
+  ChannelDataQueue queue;
+  std::vector<std::string> error_lines;
+  BridgeServices services;
+  WebviewRef webview{"main", "main"};
+
+  BridgeFixture() {
+    services.invoke_key = std::string(kTestKey);
+    services.permissions = authority.get();
+    services.channel_data = &queue;
+    services.custom_schemes = {"velmora", "ipc"};
+    services.report_error = [this](std::string_view line) { error_lines.emplace_back(line); };
+  }
+};
+
+}  // namespace orvix::bridge::testing
