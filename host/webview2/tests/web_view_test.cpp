@@ -350,6 +350,13 @@ TEST_F(WebViewTest, MainWindowMessagesReachTheController) {
   }));
 }
 
+TEST_F(WebViewTest, FocusGivenToTheHostEndsInTheEnginesWindow) {
+  ASSERT_TRUE(create().ok());
+  SetForegroundWindow(main_);
+  SetFocus(view_->host_window());
+  EXPECT_EQ(GetFocus(), fake::engine_window());
+}
+
 TEST_F(WebViewTest, TeardownClosesTheControllerAndReleasesTheSubclass) {
   ASSERT_TRUE(create().ok());
   view_.reset();
