@@ -9,7 +9,7 @@ std::string_view project_relative_path(std::string_view path) {
 }
 
 std::string format_fatal_report(std::string_view thread_name, uint64_t thread_id,
-                                const std::source_location& where, std::string_view message) {
+                                const SourceLocation& where, std::string_view message) {
   std::string report = "fatal error in thread '";
   report += thread_name;
   report += "' (id " + std::to_string(thread_id) + ") at ";

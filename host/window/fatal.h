@@ -6,31 +6,47 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 namespace orvix {
 
+// Where a fatal error was raised. std::source_location needs a compiler
+// builtin that the clang of the sanitizer builds lacks; the older builtins
+// below work with every compiler we build with.
+class SourceLocation {
+ public:
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          unsigned line = __builtin_LINE()) {
+    return SourceLocation(file, line);
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr unsigned line() const { return line_; }
+
+ private:
+  constexpr SourceLocation(const char* file, unsigned line) : file_(file), line_(line) {}
+  const char* file_;
+  unsigned line_;
+};
+
 class FatalError : public std::exception {
  public:
-  explicit FatalError(std::string message,
-                      std::source_location where = std::source_location::current())
+  explicit FatalError(std::string message, SourceLocation where = SourceLocation::current())
       : message_(std::move(message)), where_(where) {}
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& message() const { return message_; }
-  const std::source_location& where() const { return where_; }
+  const SourceLocation& where() const { return where_; }
 
  private:
   std::string message_;
-  std::source_location where_;
+  SourceLocation where_;
 };
 
 // The report's text:
 //   fatal error in thread 'main' (id 4242) at host/win32/native_window.cpp:120:
 //   <message>
 std::string format_fatal_report(std::string_view thread_name, uint64_t thread_id,
-                                const std::source_location& where, std::string_view message);
+                                const SourceLocation& where, std::string_view message);
 
 // The source path as the report shows it: relative to the project folder.
 std::string_view project_relative_path(std::string_view path);
