@@ -790,6 +790,7 @@ HRESULT STDAPICALLTYPE create_environment_with_options(
   record_options(options);
   if (!handler) return E_POINTER;
   if (!config().runtime_installed) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  if (!config().environment_completes) return S_OK;
   auto done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(handler);
   later([done] {
     const HRESULT result = config().environment_result;

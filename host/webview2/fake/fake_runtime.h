@@ -21,6 +21,7 @@ namespace orvix::host::webview2::fake {
 struct FakeConfig {
   bool runtime_installed = true;
   HRESULT environment_result = S_OK;
+  bool environment_completes = true;  // false: the completion never arrives
   HRESULT controller_result = S_OK;
   bool environment10 = true;
   bool controller_options3 = true;

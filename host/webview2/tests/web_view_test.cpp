@@ -458,6 +458,20 @@ TEST_F(WebViewTest, EngineFailuresFailTheCreation) {
   }
 }
 
+TEST_F(WebViewTest, QuitWhileWaitingFailsTheCreationAndKeepsTheQuit) {
+  fake::FakeConfig config;
+  config.environment_completes = false;
+  fake::reset(config);
+  PostQuitMessage(7);
+  auto created = create();
+  ASSERT_FALSE(created.ok());
+  EXPECT_NE(created.error().find("0x80004004"), std::string::npos) << created.error();
+  // The run loop still gets to see the quit.
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+}
+
 TEST_F(WebViewTest, MissingRuntimeShowsTheDialogAfterTheProfileFolder) {
   auto created = create(main_options(), hooks(), Theme::kLight, /*runtime=*/false);
   ASSERT_FALSE(created.ok());
