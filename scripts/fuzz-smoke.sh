@@ -10,6 +10,8 @@ shift
 limit=(-max_total_time="${ORVIX_FUZZ_SECONDS:-10}")
 if [ -n "${ORVIX_FUZZ_RUNS:-}" ]; then
   limit=(-runs="$ORVIX_FUZZ_RUNS")
+  # A long run on a shared machine may also be bounded in time.
+  [ -z "${ORVIX_FUZZ_SECONDS:-}" ] || limit+=(-max_total_time="$ORVIX_FUZZ_SECONDS")
 fi
 dirs=()
 if [ $# -ge 2 ]; then
