@@ -173,6 +173,9 @@ TEST(RequestChannel, ParseFailuresInOrder) {
           "malformed JSON body", [](HttpRequest& r) { r.body = "{"; },
           "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while "
           "parsing object key - unexpected end of input; expected string literal"),
+      fail(
+          "request URL that is not a URL", [](HttpRequest& r) { r.url = "/greet"; },
+          "invalid request URL"),
       // Several faults at once: the earliest step of the chain is reported.
       fail(
           "key and Origin missing",
@@ -266,6 +269,34 @@ TEST(RequestChannel, DispatchedRequests) {
           "query is not part of the command",
           [](HttpRequest& r) {
             r.url = "http://ipc.localhost/greet?x=1";
+            set(r, "Origin", "http://velmora.localhost");
+          },
+          "Command greet not found"),
+      refused(
+          "upper-case scheme",
+          [](HttpRequest& r) {
+            r.url = "HTTP://IPC.LOCALHOST/greet";
+            set(r, "Origin", "http://velmora.localhost");
+          },
+          "Command greet not found"),
+      refused(
+          "backslash after the host",
+          [](HttpRequest& r) {
+            r.url = "http://ipc.localhost\\greet#x";
+            set(r, "Origin", "http://velmora.localhost");
+          },
+          "Command greet not found"),
+      refused(
+          "no path at all",
+          [](HttpRequest& r) {
+            r.url = "http://ipc.localhost?greet";
+            set(r, "Origin", "http://velmora.localhost");
+          },
+          "Command  not found"),
+      refused(
+          "fragment is not part of the command",
+          [](HttpRequest& r) {
+            r.url = "https://ipc.localhost/greet#x?y";
             set(r, "Origin", "http://velmora.localhost");
           },
           "Command greet not found"),
