@@ -30,7 +30,9 @@ void handle_channel_request(const BridgeServices& services,
                             const HttpResponder& respond);
 
 // The same for callers that answer on the spot: the answer, or nothing when
-// the request goes unanswered.
+// the request goes unanswered. Dispatch answers before returning in this
+// program (no command runs); a caller that lets commands answer later must
+// use handle_channel_request.
 std::optional<HttpResponse> answer_channel_request(const BridgeServices& services,
                                                    const std::optional<WebviewRef>& webview,
                                                    const HttpRequest& request);
