@@ -40,6 +40,7 @@ class NativeWindow final : public WindowHandle {
   double scale_factor() const override { return scale_; }
   Theme theme() const override { return theme_; }
   void add_event_listener(WindowEventListener listener) override;
+  void report_event(WindowEvent event) override { emit(std::move(event)); }
 
   const WindowFlags& flags() const { return flags_; }
   void set_flags(const WindowFlags& flags);

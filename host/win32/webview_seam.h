@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "host/window/events.h"
@@ -44,6 +45,10 @@ class WindowHandle {
   // Listeners are called in registration order, on the main thread, for every
   // event of this window, before the application sees it.
   virtual void add_event_listener(WindowEventListener listener) = 0;
+  // Raises an event of this window that the web view observed (the drag
+  // events of files dropped on the engine's own windows), exactly as if the
+  // window had produced it.
+  virtual void report_event(WindowEvent event) = 0;
 };
 
 // The web view inside a window. Owned by the window's entry in the window map
@@ -58,6 +63,10 @@ struct WebviewRequest {
   const manifest::WindowConfig& config;
   const manifest::AppContext& context;
   MainThreadQueue& main_thread;
+  // The bridge's per-process key, rendered into the page scripts.
+  const std::string& invoke_key;
+  // Registered plug-ins in registration order (one navigation hook each).
+  const std::vector<std::string>& plugins;
   // The answer of the one runtime-presence check made when the run loop was
   // created.
   bool runtime_available = false;
