@@ -32,9 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)asset_key(input);
   (void)choose_mime_type(input, input);
 
-  // The embedded table holds the root page, so every request must resolve.
+  // The embedded table holds the root page, so every request must resolve. The
+  // boot page sniffs as HTML, but an ".svg" path is typed by its extension
+  // before any sniffing.
   const orvix::Result<Asset> asset = resolve_asset(embedded_asset_table(), {}, path);
-  check(asset.ok() && asset->mime_type == "text/html");
+  const std::string_view expected_type =
+      resolved_path(path).ends_with(".svg") ? "image/svg+xml" : "text/html";
+  check(asset.ok() && asset->mime_type == expected_type);
   check(resolve_asset(embedded_asset_table(), fuzz_policy(), path).ok());
 
   static const ApplicationOriginHandler handler("null", embedded_asset_table(), {}, false);
