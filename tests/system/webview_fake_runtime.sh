@@ -18,8 +18,10 @@ dir=$(stage_executable "$exe")
 trap 'rm -rf "$dir"' EXIT
 cp "$loader" "$dir/WebView2Loader.dll"
 journal="$dir/journal.txt"
+# The loader is also looked for in the current folder; start from the staging
+# folder so only what this test put there can be found.
 VELMORA_FAKE_WEBVIEW2_JOURNAL=$(winepath -w "$journal") \
-  wine "$dir/$(basename "$exe")" >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
+  bash -c 'cd "$1" && exec wine "$2"' _ "$dir" "$dir/$(basename "$exe")" >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
 pid=$!
 
 main=$(wait_for_window '^VelmoraAI' 60) || fail "main window did not appear"

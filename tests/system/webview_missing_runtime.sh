@@ -19,7 +19,9 @@ screenshot=${2:-}
 dir=$(stage_executable "$exe")
 trap 'rm -rf "$dir"' EXIT
 
-wine "$dir/$(basename "$exe")" >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
+# The loader is also looked for in the current folder; start from the staging
+# folder so only what this test put there can be found.
+(cd "$dir" && exec wine "$dir/$(basename "$exe")") >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
 pid=$!
 
 main=$(wait_for_window '^VelmoraAI' 60) || fail "main window did not appear"
