@@ -4,8 +4,10 @@
 // Prints the ratio of the two at the end of the run.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +54,6 @@ void BM_RefusedPluginCommand(benchmark::State& state) {
     benchmark::DoNotOptimize(answer);
   }
 }
-BENCHMARK(BM_RefusedPluginCommand);
 
 void BM_BareJsonParse(benchmark::State& state) {
   const HttpRequest request = opener_request("unused");
@@ -61,7 +62,6 @@ void BM_BareJsonParse(benchmark::State& state) {
     benchmark::DoNotOptimize(value);
   }
 }
-BENCHMARK(BM_BareJsonParse);
 
 // Console output as usual, plus the ratio of the two CPU times per iteration
 // (CPU time, because wall time on a shared machine mostly measures the others).
@@ -70,7 +70,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.iterations > 0) {
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        // By function name, so that fixed-iteration runs are found too.
+        const std::string& name = run.run_name.function_name;
+        times_[run.aggregate_name.empty() ? name : name + "_" + run.aggregate_name] =
+            run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -98,9 +101,31 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
+// "--iterations=N" runs each benchmark exactly N times instead of timing the
+// iteration count, so that instruction counts (callgrind) of separate runs
+// compare per request.
+int64_t fixed_iterations(int& argc, char** argv) {
+  constexpr std::string_view kFlag = "--iterations=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!arg.starts_with(kFlag)) continue;
+    const int64_t count = std::atoll(arg.substr(kFlag.size()).data());
+    for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    return count;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int64_t iterations = fixed_iterations(argc, argv);
+  for (auto* run :
+       {benchmark::RegisterBenchmark("BM_RefusedPluginCommand", BM_RefusedPluginCommand),
+        benchmark::RegisterBenchmark("BM_BareJsonParse", BM_BareJsonParse)}) {
+    if (iterations > 0) run->Iterations(iterations);
+  }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
