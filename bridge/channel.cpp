@@ -1,5 +1,6 @@
 #include "bridge/channel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/text.h"
@@ -44,15 +45,25 @@ HttpResponse plain_text(int status, std::string body) {
   return response;
 }
 
+// Index of the first character from `from` on that satisfies `stop`, or npos.
+// (std::string_view::find_first_of searches its set once per character.)
+template <typename Stop>
+size_t find_from(std::string_view text, size_t from, Stop stop) {
+  const auto it = std::find_if(text.begin() + from, text.end(), stop);
+  return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
+}
+
 // The path of the request URL without query and fragment. The web view hands
 // over plain absolute http(s) URLs; only anything unusual needs the full
 // parser.
 Result<std::string_view> request_path(std::string_view url) {
+  const auto ends_path = [](char c) { return c == '?' || c == '#'; };
+  const auto ends_authority = [&](char c) { return c == '/' || ends_path(c); };
   for (std::string_view scheme : {"http://", "https://"}) {
     if (!url.starts_with(scheme) || url.find('\\') != std::string_view::npos) continue;
-    const size_t start = url.find_first_of("/?#", scheme.size());
+    const size_t start = find_from(url, scheme.size(), ends_authority);
     if (start == std::string_view::npos || url[start] != '/') return std::string_view("/");
-    const size_t end = url.find_first_of("?#", start);
+    const size_t end = find_from(url, start, ends_path);
     return url.substr(start, end == std::string_view::npos ? end : end - start);
   }
   return Error{"not a plain URL"};
@@ -140,9 +151,9 @@ Result<InvokeBody> request_body(const ContentType& type, const std::string& body
   return Error{concat("content type ", type.text, " is not implemented")};
 }
 
-}  // namespace
-
-Result<InvokeRequest> parse_channel_request(const HttpRequest& http) {
+// The parse chain without the copy of the headers, which dispatch from this
+// channel reads from the HTTP request itself.
+Result<InvokeRequest> parse_request_fields(const HttpRequest& http) {
   InvokeRequest request;
   auto cmd = command_name(http.url);
   if (!cmd) return Error{cmd.error()};
@@ -165,7 +176,14 @@ Result<InvokeRequest> parse_channel_request(const HttpRequest& http) {
   auto body = request_body(*type, http.body);
   if (!body) return Error{body.error()};
   request.body = std::move(*body);
-  request.headers = http.headers;
+  return request;
+}
+
+}  // namespace
+
+Result<InvokeRequest> parse_channel_request(const HttpRequest& http) {
+  auto request = parse_request_fields(http);
+  if (request) request->headers = http.headers;
   return request;
 }
 
@@ -192,11 +210,11 @@ void handle_channel_request(const BridgeServices& services,
   }
   if (!webview) return respond(plain_text(500, "failed to acquire webview reference"));
 
-  auto parsed = parse_channel_request(request);
+  const auto parsed = parse_request_fields(request);
   if (!parsed) return respond(plain_text(500, parsed.error()));
   // The responder may outlive this call (dispatch may answer later, from
   // another thread), so it holds its own copy of the caller's responder.
-  dispatch(services, *webview, std::move(*parsed),
+  dispatch(services, *webview, *parsed, request.headers,
            [respond](InvokeResponse answer) { respond(channel_response(std::move(answer))); });
 }
 

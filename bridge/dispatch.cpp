@@ -1,7 +1,7 @@
 #include "bridge/dispatch.h"
 
 #include <charconv>
-#include <iostream>
+#include <cstdio>
 
 #include "assets/origin.h"
 #include "base/text.h"
@@ -31,7 +31,10 @@ void report(const BridgeServices& services, std::string_view line) {
   if (services.report_error) {
     services.report_error(line);
   } else {
-    std::cerr << line << '\n';
+    // stdio rather than iostreams: the stream machinery would add a third to
+    // the size of the statically linked executable for this one line.
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
   }
 }
 
@@ -49,12 +52,22 @@ InvokeResponse fetch_channel_data(ChannelDataQueue* queue, const HttpHeaders& he
 // The opener's commands have no handler here: nothing in this program can
 // grant them, so none could ever be reached.
 bool run_plugin_command(const BridgeServices& services, const PluginCommand& target,
-                        const InvokeRequest& request, const InvokeResponder& respond) {
+                        const HttpHeaders& headers, const InvokeResponder& respond) {
   if (target.plugin == kChannelPlugin && target.command == kChannelFetch) {
-    respond(fetch_channel_data(services.channel_data, request.headers));
+    respond(fetch_channel_data(services.channel_data, headers));
     return true;
   }
   return false;
+}
+
+// "Command <name><what>", the text of a refusal; built in one allocation, as
+// refusals are the common answer to remote pages.
+std::string command_text(std::string_view name, std::string_view what) {
+  constexpr std::string_view kCommand = "Command ";
+  std::string text;
+  text.reserve(kCommand.size() + name.size() + what.size());
+  text.append(kCommand).append(name).append(what);
+  return text;
 }
 
 // Every local host ends in ".localhost"; most requests come from the remote
@@ -130,6 +143,12 @@ std::string key_mismatch_line(std::string_view received) {
 
 void dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeRequest request,
               const InvokeResponder& respond) {
+  dispatch(services, webview, request, request.headers, respond);
+}
+
+void dispatch(const BridgeServices& services, const WebviewRef& webview,
+              const InvokeRequest& request, const HttpHeaders& headers,
+              const InvokeResponder& respond) {
   const RequestOrigin origin = request_origin(request.url, services.custom_schemes);
   if (!invoke_keys_equal(services.invoke_key, request.invoke_key)) {
     report(services, key_mismatch_line(request.invoke_key));
@@ -143,18 +162,17 @@ void dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeR
   const auto plugin = split_plugin_command(request.cmd);
 
   if (!access && request.cmd != kChannelFetchCommand && (plugin || app_manifest || !origin.local)) {
-    respond(InvokeResponse::error_message("Command " + request.cmd + " not allowed by ACL"));
+    respond(InvokeResponse::error_message(command_text(request.cmd, " not allowed by ACL")));
     return;
   }
   if (plugin) {
-    if (!run_plugin_command(services, *plugin, request, respond)) {
-      respond(
-          InvokeResponse::error_message("Command " + std::string(plugin->command) + " not found"));
+    if (!run_plugin_command(services, *plugin, headers, respond)) {
+      respond(InvokeResponse::error_message(command_text(plugin->command, " not found")));
     }
     return;
   }
   // The application registers no commands of its own.
-  respond(InvokeResponse::error_message("Command " + request.cmd + " not found"));
+  respond(InvokeResponse::error_message(command_text(request.cmd, " not found")));
 }
 
 }  // namespace orvix::bridge

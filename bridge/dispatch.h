@@ -45,4 +45,11 @@ std::string key_mismatch_line(std::string_view received);
 void dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeRequest request,
               const InvokeResponder& respond);
 
+// The same with the request's headers given apart from it (`request.headers`
+// is not read): commands read headers only while dispatch runs, so a caller
+// that holds them already need not copy them into the request.
+void dispatch(const BridgeServices& services, const WebviewRef& webview,
+              const InvokeRequest& request, const HttpHeaders& headers,
+              const InvokeResponder& respond);
+
 }  // namespace orvix::bridge
