@@ -47,36 +47,37 @@ bool take_quoted(std::string_view& s, std::string& out) {
 }  // namespace
 
 Result<MediaType> parse_media_type(std::string_view s) {
-  const Error invalid{"invalid media type"};
+  // Made only on failure: the text does not fit a short string.
+  const auto invalid = [] { return Error{"invalid media type"}; };
   skip_ows(s);
   while (!s.empty() && is_ows(s.back())) s.remove_suffix(1);
 
   MediaType media;
   const std::string_view type = take_token(s);
-  if (type.empty() || s.empty() || s.front() != '/') return invalid;
+  if (type.empty() || s.empty() || s.front() != '/') return invalid();
   s.remove_prefix(1);
   const std::string_view subtype = take_token(s);
-  if (subtype.empty()) return invalid;
+  if (subtype.empty()) return invalid();
   media.type = ascii_lowercase(type);
   media.subtype = ascii_lowercase(subtype);
 
   for (;;) {
     skip_ows(s);
     if (s.empty()) return media;
-    if (s.front() != ';') return invalid;
+    if (s.front() != ';') return invalid();
     s.remove_prefix(1);
     skip_ows(s);
     if (s.empty()) return media;
     const std::string_view name = take_token(s);
-    if (name.empty() || s.empty() || s.front() != '=') return invalid;
+    if (name.empty() || s.empty() || s.front() != '=') return invalid();
     s.remove_prefix(1);
     std::string value;
     if (!s.empty() && s.front() == '"') {
       s.remove_prefix(1);
-      if (!take_quoted(s, value)) return invalid;
+      if (!take_quoted(s, value)) return invalid();
     } else {
       value = std::string(take_token(s));
-      if (value.empty()) return invalid;
+      if (value.empty()) return invalid();
     }
     media.parameters.emplace_back(ascii_lowercase(name), std::move(value));
   }
