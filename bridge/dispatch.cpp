@@ -31,8 +31,8 @@ void report(const BridgeServices& services, std::string_view line) {
   if (services.report_error) {
     services.report_error(line);
   } else {
-    // stdio rather than iostreams: the stream machinery would add a third to
-    // the size of the statically linked executable for this one line.
+    // stdio rather than iostreams: the stream machinery would add several
+    // hundred kilobytes to the static executable for this one line.
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
@@ -73,9 +73,8 @@ std::string command_text(std::string_view name, std::string_view what) {
 // Every local host ends in ".localhost"; most requests come from the remote
 // site, and this spares them a full URL parse.
 bool may_be_local(std::string_view text) {
-  constexpr std::string_view kLocalhost = ".localhost";
-  for (size_t i = 0; i + kLocalhost.size() <= text.size(); ++i) {
-    if (iequals_ascii(text.substr(i, kLocalhost.size()), kLocalhost)) return true;
+  for (size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+    if (starts_with_icase(text.substr(dot), ".localhost")) return true;
   }
   return false;
 }
