@@ -1,0 +1,16 @@
+#include "app/fatal_report.h"
+
+#include <cstdio>
+
+#include "base/thread_name.h"
+
+namespace orvix::app {
+
+void write_fatal_report(const FatalError& error) {
+  const std::string report = format_fatal_report(current_thread_name(), current_thread_id(),
+                                                 error.where(), error.message());
+  std::fputs(report.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace orvix::app

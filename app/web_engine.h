@@ -1,0 +1,11 @@
+// The web engine the application puts into its windows: the one place where
+// the engine layer is plugged into start-up.
+#pragma once
+
+#include "host/win32/webview_seam.h"
+
+namespace orvix::app {
+
+host::win32::WebEngine web_engine();
+
+}  // namespace orvix::app
