@@ -2,10 +2,8 @@
 
 #include <shlobj.h>
 
-#include <filesystem>
 #include <map>
 #include <mutex>
-#include <system_error>
 
 #include "host/engine/custom_scheme.h"
 #include "host/engine/environment_plan.h"
@@ -37,13 +35,41 @@ std::optional<std::string> local_app_data_folder() {
   return folder;
 }
 
+// "<the system's text> (os error <code>)", the form of every I/O error.
+std::string io_error_text(DWORD code) {
+  LPWSTR buffer = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+  std::string text = n && buffer ? narrow(std::wstring_view(buffer, n)) : "unknown error";
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text + " (os error " + std::to_string(code) + ")";
+}
+
+bool is_directory(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Win32 calls rather than std::filesystem: the library's file-system support
+// pulls its whole locale and stream machinery into the static executable,
+// several hundred kilobytes for this one folder.
 Status ensure_folder(const std::string& folder) {
-  const std::filesystem::path path(widen(folder));
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return ok_status();
-  std::filesystem::create_directories(path, ec);
-  if (ec) return Error{ec.message() + " (os error " + std::to_string(ec.value()) + ")"};
-  return ok_status();
+  const std::wstring path = widen(folder);
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return ok_status();
+  // Missing parents first; if one cannot be made, the last step says why.
+  for (size_t at = path.find_first_of(L"\\/", 1); at != std::wstring::npos;
+       at = path.find_first_of(L"\\/", at + 1)) {
+    CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+  }
+  if (CreateDirectoryW(path.c_str(), nullptr)) return ok_status();
+  const DWORD code = GetLastError();
+  // Made by someone else meanwhile: as good as made here.
+  if (is_directory(path)) return ok_status();
+  return Error{io_error_text(code)};
 }
 
 // Web views that share a profile folder share the engine's context for it.
