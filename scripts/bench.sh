@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# On-demand benchmarks (not part of the test command's pass/fail). Builds what
+# it needs, measures every figure in the same run and prints one table: each
+# figure beside its peer, as a ratio where a peer exists, with its goal.
+#   start-up   client to window visible under Wine, against a minimal Win32
+#              program of our own (paired runs, order alternating, medians)
+#   idle       CPU ticks of the client's process over 10 s, window open
+#   size       the client executable (static) and the DLLs it imports
+#   micro      asset request vs bare Brotli decompression, channel refusal vs
+#              bare JSON parse, page round trip vs bare fetch
+# usage: scripts/bench.sh [pairs]   (default 9)
+#   ORVIX_LINUX_BUILD_DIR, ORVIX_WINDOWS_BUILD_DIR  build folders (default
+#   build/linux, build/windows); WINEPREFIX as for scripts/wine-env.sh.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+pairs=${1:-9}
+linux_build=${ORVIX_LINUX_BUILD_DIR:-$root/build/linux}
+windows_build=${ORVIX_WINDOWS_BUILD_DIR:-$root/build/windows}
+
+# The Wine measurements need a display: without one, run again on a private
+# Xvfb display (the build happens only once, in the second run).
+if [ -z "${DISPLAY:-}" ]; then
+  exec "$root/scripts/wine-env.sh" run bash "$0" "$@"
+fi
+export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
+
+log() { echo "bench: $*" >&2; }
+
+build() {
+  log "building (linux: $linux_build, windows: $windows_build)"
+  cmake --preset linux -B "$linux_build" >/dev/null
+  cmake --build "$linux_build" -j2 --target assets_handler_benchmark bridge_channel_benchmark \
+    velmora-bridge-harness >/dev/null
+  cmake --preset windows -B "$windows_build" >/dev/null
+  cmake --build "$windows_build" -j2 --target orvix-desktop velmora-minimal-window \
+    fake_webview2_loader >/dev/null
+}
+
+client_exe() { echo "$windows_build/app/orvix-desktop.exe"; }
+minimal_exe() { echo "$windows_build/tools/minimal-window/velmora-minimal-window.exe"; }
+
+# A folder holding the client with the runtime test double as its loader (no
+# runtime exists under Wine), and the minimal program.
+stage() {
+  local dir
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench.XXXXXX")
+  cp "$(client_exe)" "$(minimal_exe)" "$dir/"
+  cp "$windows_build/fake-webview2/WebView2Loader.dll" "$dir/"
+  echo "$dir"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Ends a started program: close its window like a user, then make sure.
+finish() {
+  local pid=$1 window=$2
+  if [ -n "$window" ]; then
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key --window "$window" alt+F4 >/dev/null 2>&1 || true
+  fi
+  for _ in $(seq 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Starts an executable under Wine and waits for its window; sets started_ms
+# (time to the visible window), started_pid and started_window. The poll has
+# no sleep: one xdotool search is a few milliseconds.
+start_until_visible() {
+  local exe=$1 title=$2 start id
+  start=$(now_ms)
+  wine "$exe" >/dev/null 2>&1 </dev/null &
+  started_pid=$!
+  for _ in $(seq 6000); do
+    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then
+      started_ms=$(($(now_ms) - start))
+      started_window=$id
+      return 0
+    fi
+    kill -0 "$started_pid" 2>/dev/null || break
+  done
+  finish "$started_pid" ""
+  return 1
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# utime + stime of a process, in clock ticks (fields 14 and 15 of its stat
+# line, counted after the command name, which may hold spaces).
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+measure_startup() {
+  local dir=$1 i client minimal
+  : >"$dir/client.ms"
+  : >"$dir/minimal.ms"
+  # Warm Wine up first, so neither side pays for the server's start.
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  for i in $(seq "$pairs"); do
+    for who in $( ((i % 2)) && echo "client minimal" || echo "minimal client"); do
+      if [ "$who" = client ]; then
+        start_until_visible "$dir/orvix-desktop.exe" '^VelmoraAI' ||
+          { log "client window did not appear"; return 1; }
+      else
+        start_until_visible "$dir/velmora-minimal-window.exe" '^velmora minimal window$' ||
+          { log "minimal window did not appear"; return 1; }
+      fi
+      echo "$started_ms" >>"$dir/$who.ms"
+      finish "$started_pid" "$started_window"
+    done
+  done
+  client=$(median <"$dir/client.ms")
+  minimal=$(median <"$dir/minimal.ms")
+  echo "$client $minimal"
+}
+
+measure_idle() {
+  local dir=$1 before after
+  start_until_visible "$dir/orvix-desktop.exe" '^VelmoraAI' || return 1
+  # Let start-up (web view creation, first navigation) finish first.
+  sleep 3
+  before=$(cpu_ticks "$started_pid")
+  sleep 10
+  after=$(cpu_ticks "$started_pid")
+  finish "$started_pid" "$started_window"
+  echo $((after - before))
+}
+
+# The first number after a key in a tool's output, to two places.
+first_number_after() {
+  awk -v key="$1" 'index($0, key) {
+    s = substr($0, index($0, key) + length(key))
+    if (match(s, /[0-9]+(\.[0-9]+)?/)) printf "%.2f\n", substr(s, RSTART, RLENGTH)
+    exit
+  }'
+}
+
+row() { printf '| %-44s | %12s | %12s | %7s | %-10s | %-4s |\n' "$@"; }
+
+met() { awk -v v="$1" -v g="$2" 'BEGIN { print (v != "" && v + 0 <= g + 0) ? "yes" : "NO" }'; }
+
+build
+dir=$(stage)
+trap 'rm -rf "$dir"' EXIT
+
+log "start-up: $pairs pairs"
+measure_startup "$dir" >"$dir/startup"
+read -r client_ms minimal_ms <"$dir/startup"
+startup_ratio=$(awk -v a="$client_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
+
+log "idle: 10 s"
+idle_ticks=$(measure_idle "$dir")
+
+size=$(stat -c %s "$(client_exe)")
+minimal_size=$(stat -c %s "$(minimal_exe)")
+size_mb=$(awk -v s="$size" 'BEGIN { printf "%.2f", s / 1048576 }')
+imports=$(x86_64-w64-mingw32-objdump -p "$(client_exe)" | awk '/DLL Name:/ { print $3 }' | sort -f)
+import_list=$(echo "$imports" | paste -sd, -)
+imports_ok=yes
+# Only system DLLs: no loader of the web engine, no runtime of the compiler.
+if echo "$imports" | grep -qiE 'webview2|libstdc|libgcc|winpthread'; then imports_ok=NO; fi
+echo "$imports" | grep -qix comctl32.dll || imports_ok=NO
+
+log "asset request vs bare decompression"
+assets_ratio=$("$root/assets/bench/handler_ratio.sh" "$linux_build/assets/bench/assets_handler_benchmark" 5 2>/dev/null |
+  first_number_after "handler / bare decompression (median CPU time):")
+log "channel refusal vs bare JSON parse"
+channel_ratio=$("$linux_build/bridge/bridge_channel_benchmark" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 2>/dev/null |
+  first_number_after "channel handler / bare JSON parse:")
+log "page round trip vs bare fetch"
+roundtrip=$(ORVIX_BUILD_DIR="$linux_build" node "$root/tests/browser/perf/roundtrip.mjs" 300 2>/dev/null || true)
+roundtrip_ratio=$(echo "$roundtrip" | first_number_after "ratio:")
+invoke_ms=$(echo "$roundtrip" | first_number_after "invoke -> refusal median:")
+fetch_ms=$(echo "$roundtrip" | first_number_after "bare fetch median:")
+
+echo
+row figure measured peer ratio goal met
+row "--------------------------------------------" "------------" "------------" "-------" "----------" "----"
+row "start-up to visible window, median ms" "$client_ms" "$minimal_ms" "$startup_ratio" "<= 1.10x" \
+  "$(met "$startup_ratio" 1.10)"
+row "idle CPU over 10 s, clock ticks" "$idle_ticks" "" "" "0" "$(met "$idle_ticks" 0)"
+row "executable size, MB (peer: minimal program)" "$size_mb" \
+  "$(awk -v s="$minimal_size" 'BEGIN { printf "%.2f", s / 1048576 }')" "" "<= 1.5" "$(met "$size_mb" 1.5)"
+row "asset request / bare Brotli decompression" "" "" "$assets_ratio" "<= 1.5x" "$(met "$assets_ratio" 1.5)"
+row "channel refusal / bare JSON parse" "" "" "$channel_ratio" "<= 3x" "$(met "$channel_ratio" 3)"
+row "page round trip / bare fetch, median ms" "$invoke_ms" "$fetch_ms" "$roundtrip_ratio" "<= 1.3x" \
+  "$(met "$roundtrip_ratio" 1.3)"
+echo
+echo "imports ($imports_ok: system DLLs only, COMCTL32 among them): $import_list"
+echo "start-up runs, ms: client $(paste -sd' ' "$dir/client.ms"); minimal $(paste -sd' ' "$dir/minimal.ms")"
+echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+  "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo), $(wine --version 2>/dev/null)," \
+  "$(date -u '+%Y-%m-%d %H:%M UTC'), clock ticks $(getconf CLK_TCK)/s"
