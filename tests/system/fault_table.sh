@@ -22,22 +22,6 @@ cp "$exe" "$work/bare/orvix-desktop.exe"
 cp "$exe" "$work/with-runtime/orvix-desktop.exe"
 cp "$loader" "$work/with-runtime/WebView2Loader.dll"
 
-check() { # check <name> <expected> <actual>
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
-contains() { # contains <name> <needle> <text>
-  if [[ "$3" == *"$2"* ]]; then echo "ok   $1"; else
-    echo "FAIL $1: [$2] not in:"
-    echo "$3" | sed 's/^/     /'
-    failures=$((failures + 1))
-  fi
-}
-
 # The profile folder's place is taken by a link to nowhere: its metadata
 # cannot be read, so the client tries to create it, and that fails.
 profile_folder_blocked() {

@@ -48,3 +48,25 @@ wait_for_exit() {
   done
   wait "$1"
 }
+
+# Assertions of the system test scripts: each prints one line and counts a
+# failure in $failures.
+# check <name> <expected> <actual>
+check() {
+  if [ "$2" == "$3" ]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+# contains <name> <needle> <text>
+contains() {
+  if [[ "$3" == *"$2"* ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: [$2] not in:"
+    echo "$3" | sed 's/^/     /'
+    failures=$((failures + 1))
+  fi
+}

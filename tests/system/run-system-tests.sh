@@ -21,18 +21,6 @@ cp "$exe" "$work/app/orvix-desktop.exe"
 client="$work/app/orvix-desktop.exe"
 
 failures=0
-check() {  # check <name> <expected> <actual>
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
-contains() {  # contains <name> <needle> <text>
-  if [[ "$3" == *"$2"* ]]; then echo "ok   $1"; else
-    echo "FAIL $1: [$2] not in:"; echo "$3" | sed 's/^/     /'; failures=$((failures + 1)); fi
-}
 probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
 value() { sed -n "s/^$1=//p"; }
 # The images the window manager is offered for a window, as "WxH" words.
