@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <latch>
 #include <regex>
 #include <set>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "assets/brotli.h"
 #include "assets/tests/brotli_store.h"
 #include "assets/tests/test_tables.h"
+#include "base/latch.h"
 
 namespace orvix::assets {
 namespace {
@@ -207,7 +207,7 @@ TEST(ApplicationOriginHandler, AnswersConcurrentRequestsCorrectly) {
   constexpr int kRequests = 400;
   std::mutex mutex;
   std::vector<std::pair<int, HttpResponse>> answers;
-  std::latch answered(kRequests);
+  Latch answered(kRequests);
   std::vector<std::thread> callers;
   for (int t = 0; t < 4; ++t) {
     callers.emplace_back([&, t] {
@@ -238,7 +238,7 @@ TEST(ApplicationOriginHandler, AnswersConcurrentRequestsCorrectly) {
 
 TEST(ApplicationOriginHandler, AnswersEvenWhenDestroyedBeforeTheTaskRuns) {
   WorkerPool pool(1);
-  std::latch hold(1);
+  Latch hold(1);
   pool.submit([&] { hold.wait(); });  // keeps the only worker busy
   std::promise<HttpResponse> answer;
   {

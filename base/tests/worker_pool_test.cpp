@@ -4,8 +4,9 @@
 
 #include <atomic>
 #include <future>
-#include <latch>
 #include <stdexcept>
+
+#include "base/latch.h"
 
 namespace orvix {
 namespace {
@@ -66,8 +67,8 @@ TEST(WorkerPool, RunsTasksOnAllWorkersAtOnce) {
   constexpr int kWorkers = 4;
   WorkerPool pool(kWorkers);
   ASSERT_EQ(pool.size(), static_cast<size_t>(kWorkers));
-  std::latch all_started(kWorkers);
-  std::latch all_finished(kWorkers);
+  Latch all_started(kWorkers);
+  Latch all_finished(kWorkers);
   for (int i = 0; i < kWorkers; ++i) {
     pool.submit([&] {
       all_started.arrive_and_wait();
