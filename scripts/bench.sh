@@ -3,18 +3,20 @@
 # it needs, measures every figure in the same run and prints one table: each
 # figure beside its peer, as a ratio where a peer exists, with its goal.
 #   start-up   client to window visible under Wine, against a minimal Win32
-#              program of our own (paired runs, order alternating, medians)
+#              program of our own (runs in rounds, order rotating, medians);
+#              the same minimal program bound to the client's DLLs and
+#              manifest shows how much of the difference is DLL loading
 #   idle       CPU ticks of the client's process over 10 s, window open
 #   size       the client executable (static) and the DLLs it imports
 #   micro      asset request vs bare Brotli decompression, channel refusal vs
 #              bare JSON parse, page round trip vs bare fetch
-# usage: scripts/bench.sh [pairs]   (default 9)
+# usage: scripts/bench.sh [rounds]   (default 9)
 #   ORVIX_LINUX_BUILD_DIR, ORVIX_WINDOWS_BUILD_DIR  build folders (default
 #   build/linux, build/windows); WINEPREFIX as for scripts/wine-env.sh.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-pairs=${1:-9}
+rounds=${1:-9}
 linux_build=${ORVIX_LINUX_BUILD_DIR:-$root/build/linux}
 windows_build=${ORVIX_WINDOWS_BUILD_DIR:-$root/build/windows}
 
@@ -36,18 +38,19 @@ build() {
     velmora-bridge-harness >/dev/null
   cmake --preset windows -B "$windows_build" >/dev/null
   cmake --build "$windows_build" -j2 --target orvix-desktop velmora-minimal-window \
-    fake_webview2_loader >/dev/null
+    velmora-minimal-window-imports fake_webview2_loader >/dev/null
 }
 
 client_exe() { echo "$windows_build/app/orvix-desktop.exe"; }
 minimal_exe() { echo "$windows_build/tools/minimal-window/velmora-minimal-window.exe"; }
+imports_exe() { echo "$windows_build/tools/minimal-window/velmora-minimal-window-imports.exe"; }
 
 # A folder holding the client with the runtime test double as its loader (no
 # runtime exists under Wine), and the minimal program.
 stage() {
   local dir
   dir=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench.XXXXXX")
-  cp "$(client_exe)" "$(minimal_exe)" "$dir/"
+  cp "$(client_exe)" "$(minimal_exe)" "$(imports_exe)" "$dir/"
   cp "$windows_build/fake-webview2/WebView2Loader.dll" "$dir/"
   echo "$dir"
 }
@@ -97,27 +100,27 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
 measure_startup() {
-  local dir=$1 i client minimal
-  : >"$dir/client.ms"
-  : >"$dir/minimal.ms"
-  # Warm Wine up first, so neither side pays for the server's start.
+  local dir=$1 i who
+  local -a order=(client minimal imports)
+  for who in "${order[@]}"; do : >"$dir/$who.ms"; done
+  # Warm Wine up first, so no program pays for the server's start.
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
-  for i in $(seq "$pairs"); do
-    for who in $( ((i % 2)) && echo "client minimal" || echo "minimal client"); do
-      if [ "$who" = client ]; then
-        start_until_visible "$dir/orvix-desktop.exe" '^VelmoraAI' ||
-          { log "client window did not appear"; return 1; }
-      else
-        start_until_visible "$dir/velmora-minimal-window.exe" '^velmora minimal window$' ||
-          { log "minimal window did not appear"; return 1; }
-      fi
+  for i in $(seq "$rounds"); do
+    for who in "${order[@]}"; do
+      case $who in
+        client) start_until_visible "$dir/orvix-desktop.exe" '^VelmoraAI' ;;
+        minimal) start_until_visible "$dir/velmora-minimal-window.exe" '^velmora minimal window$' ;;
+        imports) start_until_visible "$dir/velmora-minimal-window-imports.exe" '^velmora minimal window$' ;;
+      esac || {
+        log "$who window did not appear"
+        return 1
+      }
       echo "$started_ms" >>"$dir/$who.ms"
       finish "$started_pid" "$started_window"
     done
+    order=("${order[@]:1}" "${order[0]}")  # each program goes first in turn
   done
-  client=$(median <"$dir/client.ms")
-  minimal=$(median <"$dir/minimal.ms")
-  echo "$client $minimal"
+  echo "$(median <"$dir/client.ms") $(median <"$dir/minimal.ms") $(median <"$dir/imports.ms")"
 }
 
 measure_idle() {
@@ -149,10 +152,11 @@ build
 dir=$(stage)
 trap 'rm -rf "$dir"' EXIT
 
-log "start-up: $pairs pairs"
+log "start-up: $rounds rounds"
 measure_startup "$dir" >"$dir/startup"
-read -r client_ms minimal_ms <"$dir/startup"
+read -r client_ms minimal_ms imports_ms <"$dir/startup"
 startup_ratio=$(awk -v a="$client_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
+imports_ratio=$(awk -v a="$imports_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
 
 log "idle: 10 s"
 idle_ticks=$(measure_idle "$dir")
@@ -185,6 +189,7 @@ row figure measured peer ratio goal met
 row "--------------------------------------------" "------------" "------------" "-------" "----------" "----"
 row "start-up to visible window, median ms" "$client_ms" "$minimal_ms" "$startup_ratio" "<= 1.10x" \
   "$(met "$startup_ratio" 1.10)"
+row "  minimal program with the client's DLLs, ms" "$imports_ms" "$minimal_ms" "$imports_ratio" "" ""
 row "idle CPU over 10 s, clock ticks" "$idle_ticks" "" "" "0" "$(met "$idle_ticks" 0)"
 row "executable size, MB (peer: minimal program)" "$size_mb" \
   "$(awk -v s="$minimal_size" 'BEGIN { printf "%.2f", s / 1048576 }')" "" "<= 1.5" "$(met "$size_mb" 1.5)"
@@ -194,7 +199,8 @@ row "page round trip / bare fetch, median ms" "$invoke_ms" "$fetch_ms" "$roundtr
   "$(met "$roundtrip_ratio" 1.3)"
 echo
 echo "imports ($imports_ok: system DLLs only, COMCTL32 among them): $import_list"
-echo "start-up runs, ms: client $(paste -sd' ' "$dir/client.ms"); minimal $(paste -sd' ' "$dir/minimal.ms")"
+echo "start-up runs, ms: client $(paste -sd' ' "$dir/client.ms"); minimal $(paste -sd' ' "$dir/minimal.ms");" \
+  "minimal with the client's DLLs $(paste -sd' ' "$dir/imports.ms")"
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
   "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo), $(wine --version 2>/dev/null)," \
   "$(date -u '+%Y-%m-%d %H:%M UTC'), clock ticks $(getconf CLK_TCK)/s"
