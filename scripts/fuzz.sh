@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Long fuzzing run on demand (the test command runs only ~10 s smoke runs):
-# every libFuzzer target of the clang build (ASan+UBSan), a number of
+# every libFuzzer target of the optimised clang build (ASan+UBSan,
+# RelWithDebInfo: several times the Debug build's rate), a number of
 # executions each, from its committed seed corpus. Prints one line a target:
 # executions, rate, time, result.
 # usage: scripts/fuzz.sh [executions-per-target]   (default 10000000)
 #   ORVIX_FUZZ_SECONDS=n  also stop each target after n seconds
-#   ORVIX_CLANG_BUILD_DIR  build folder (default build/clang)
+#   ORVIX_FUZZ_BUILD_DIR  build folder (default build/clang-fuzz)
 #
 # The targets' commands come from ctest (the smoke entries), but they are run
 # here directly: ctest would kill a long run at the smoke entry's timeout, and
@@ -14,9 +15,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 runs=${1:-10000000}
-build=${ORVIX_CLANG_BUILD_DIR:-$root/build/clang}
-cmake --preset clang -B "$build" >/dev/null
-cmake --build "$build" >/dev/null
+build=${ORVIX_FUZZ_BUILD_DIR:-$root/build/clang-fuzz}
+cmake --preset clang-fuzz -B "$build" >/dev/null
+# Only the fuzz targets: the rest of the suite is the test command's job.
+mapfile -t fuzzers < <(cmake --build "$build" --target help | sed -n 's/^\([a-z0-9_]*_fuzzer\): .*/\1/p')
+cmake --build "$build" --target "${fuzzers[@]}" >/dev/null
 logs="$build/fuzz-long"
 mkdir -p "$logs"
 
