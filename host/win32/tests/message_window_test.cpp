@@ -67,7 +67,8 @@ TEST(MessageWindow, AFatalErrorInQueuedWorkSurfacesAfterDispatch) {
   ASSERT_TRUE(window.ok());
   ASSERT_TRUE((*window)->post([] { throw FatalError("boom"); }).ok());
   try {
-    pump_until([] { return false; }, std::chrono::milliseconds(500));
+    // The throw ends the pump; only a lost error runs into the limit.
+    pump_until([] { return false; });
     FAIL() << "the fatal error was lost";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.message(), "boom");
