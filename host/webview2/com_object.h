@@ -10,7 +10,7 @@
 #include <functional>
 #include <utility>
 
-#include "host/webview2/com_ptr.h"
+#include "host/win32/com_ptr.h"
 
 namespace orvix::host::webview2 {
 

@@ -6,7 +6,7 @@
 
 #include "host/engine/environment_plan.h"
 #include "host/webview2/abi.h"
-#include "host/webview2/com_ptr.h"
+#include "host/win32/com_ptr.h"
 
 namespace orvix::host::webview2 {
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "host/webview2/abi.h"
-#include "host/webview2/com_ptr.h"
+#include "host/win32/com_ptr.h"
 
 namespace orvix::host::webview2 {
 

@@ -11,7 +11,7 @@
 #include "base/http.h"
 #include "base/result.h"
 #include "host/webview2/abi.h"
-#include "host/webview2/com_ptr.h"
+#include "host/win32/com_ptr.h"
 
 namespace orvix::host::webview2 {
 

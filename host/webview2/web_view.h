@@ -16,10 +16,10 @@
 #include "host/engine/web_view_decisions.h"
 #include "host/engine/web_view_options.h"
 #include "host/webview2/abi.h"
-#include "host/webview2/com_ptr.h"
 #include "host/webview2/drop_target.h"
 #include "host/webview2/loader.h"
 #include "host/webview2/scheme_requests.h"
+#include "host/win32/com_ptr.h"
 #include "host/window/events.h"
 
 namespace orvix::host::webview2 {

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "host/win32/com_ptr.h"
+
 namespace orvix::host::win32 {
 
 template <typename Handle, typename Traits>
@@ -51,43 +53,5 @@ using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
-
-// A counted reference to a COM object.
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr& other) : ptr_(other.ptr_) {
-    if (ptr_) ptr_->AddRef();
-  }
-  ComPtr(ComPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
-  ComPtr& operator=(ComPtr other) noexcept {
-    std::swap(ptr_, other.ptr_);
-    return *this;
-  }
-  ~ComPtr() { reset(); }
-
-  // Takes over a reference the caller already holds.
-  static ComPtr adopt(T* ptr) {
-    ComPtr result;
-    result.ptr_ = ptr;
-    return result;
-  }
-
-  T* get() const { return ptr_; }
-  T* operator->() const { return ptr_; }
-  explicit operator bool() const { return ptr_ != nullptr; }
-  // For out-parameters: releases what is held and hands out the slot.
-  T** put() {
-    reset();
-    return &ptr_;
-  }
-  void reset() {
-    if (ptr_) std::exchange(ptr_, nullptr)->Release();
-  }
-
- private:
-  T* ptr_ = nullptr;
-};
 
 }  // namespace orvix::host::win32

@@ -8,8 +8,8 @@
 #include <map>
 
 #include "host/webview2/com_object.h"
-#include "host/webview2/com_ptr.h"
 #include "host/webview2/wide.h"
+#include "host/win32/com_ptr.h"
 
 namespace orvix::host::webview2::fake {
 namespace {

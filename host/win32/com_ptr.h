@@ -1,5 +1,7 @@
 // An owning reference to a COM interface: Release on destruction, AddRef on
-// copy, QueryInterface by the interface's own kIid.
+// copy, QueryInterface by the interface's own kIid. Shared by the window layer
+// (system interfaces) and the web view layer (the engine's interfaces), so it
+// lives in their common namespace.
 #pragma once
 
 #include <unknwn.h>
@@ -7,7 +9,7 @@
 
 #include <utility>
 
-namespace orvix::host::webview2 {
+namespace orvix::host {
 
 template <typename T>
 class ComPtr {
@@ -60,4 +62,4 @@ class ComPtr {
   T* ptr_ = nullptr;
 };
 
-}  // namespace orvix::host::webview2
+}  // namespace orvix::host
