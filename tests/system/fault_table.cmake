@@ -2,6 +2,7 @@
 # a test-only build: a profile folder that cannot be created, and a quit
 # message. Included by this folder's CMakeLists.txt.
 add_executable(orvix-quit-sender quit_sender.cpp)
+target_include_directories(orvix-quit-sender PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_options(orvix-quit-sender PRIVATE -static)
 if(TARGET orvix-desktop AND TARGET fake_webview2_loader)
   add_test(NAME system_fault_table

@@ -6,22 +6,10 @@
 
 #include <cstdio>
 
-namespace {
-
-HWND find_main_window() {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    if (HWND window = FindWindowW(L"VelmoraShell", nullptr); window && IsWindowVisible(window)) {
-      return window;
-    }
-    Sleep(50);
-  }
-  return nullptr;
-}
-
-}  // namespace
+#include "tests/system/main_window.h"
 
 int main() {
-  HWND window = find_main_window();
+  HWND window = orvix::system_test::find_main_window();
   if (!window) {
     std::fprintf(stderr, "no visible window of class VelmoraShell\n");
     return 2;

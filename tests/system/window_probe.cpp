@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/system/main_window.h"
+
 namespace {
 
 std::string utf8(const wchar_t* text) {
@@ -16,16 +18,6 @@ std::string utf8(const wchar_t* text) {
   std::string out(size > 0 ? size - 1 : 0, '\0');
   if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
   return out;
-}
-
-HWND find_main_window() {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    if (HWND window = FindWindowW(L"VelmoraShell", nullptr); window && IsWindowVisible(window)) {
-      return window;
-    }
-    Sleep(50);
-  }
-  return nullptr;
 }
 
 void print_client(HWND window) {
@@ -38,7 +30,7 @@ void print_client(HWND window) {
 
 int main(int argc, char** argv) {
   const char* command = argc > 1 ? argv[1] : "probe";
-  HWND window = find_main_window();
+  HWND window = orvix::system_test::find_main_window();
   if (!window) {
     std::fprintf(stderr, "no visible window of class VelmoraShell\n");
     return 2;
