@@ -28,12 +28,8 @@ class Latch {
   }
 
   void arrive_and_wait() {
-    std::unique_lock lock(mutex_);
-    if (count_ > 0 && --count_ == 0) {
-      reached_zero_.notify_all();
-      return;
-    }
-    reached_zero_.wait(lock, [this] { return count_ == 0; });
+    count_down();
+    wait();
   }
 
  private:
