@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/asset_table.h"
-#include "host/webview2/fake/fake_runtime.h"
+#include "dev-runtimes/recording/fake_runtime.h"
 #include "host/webview2/tests/test_support.h"
 #include "manifest/app_context.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "host/webview2/fake/fake_runtime.h"
+#include "dev-runtimes/recording/fake_runtime.h"
 #include "host/webview2/tests/test_support.h"
 #include "host/webview2/wide.h"
 

@@ -4,7 +4,7 @@
 //   VELMORA_FAKE_WEBVIEW2_MISSING  "1": report that no runtime is installed
 #include <cstdlib>
 
-#include "host/webview2/fake/fake_runtime.h"
+#include "dev-runtimes/recording/fake_runtime.h"
 
 namespace fake = orvix::host::webview2::fake;
 

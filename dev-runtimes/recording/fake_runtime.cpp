@@ -1,4 +1,4 @@
-#include "host/webview2/fake/fake_runtime.h"
+#include "dev-runtimes/recording/fake_runtime.h"
 
 #include <shlwapi.h>
 
