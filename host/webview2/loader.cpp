@@ -195,27 +195,13 @@ HRESULT STDAPICALLTYPE built_in_create_environment(
   return started;
 }
 
-std::wstring executable_folder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
 // Microsoft's loader library, only from the executable's own folder.
 Loader beside_executable() {
   Loader l;
-  const std::wstring folder = executable_folder();
-  if (folder.empty()) return l;
-  const std::wstring path = folder + kMicrosoftLoader;
+  const std::wstring executable = executable_path();
+  const size_t slash = executable.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return l;
+  const std::wstring path = executable.substr(0, slash + 1) + kMicrosoftLoader;
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return l;
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) return l;

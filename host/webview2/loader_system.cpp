@@ -46,7 +46,9 @@ using GetFileVersionInfoSizeFn = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
 using GetFileVersionInfoFn = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
 using VerQueryValueFn = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
 
-std::wstring module_path() {
+}  // namespace
+
+std::wstring executable_path() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -58,6 +60,8 @@ std::wstring module_path() {
     path.resize(path.size() * 2);
   }
 }
+
+namespace {
 
 std::string from_registry_text(std::wstring text, DWORD type) {
   while (!text.empty() && text.back() == L'\0') text.pop_back();
@@ -206,7 +210,7 @@ std::vector<loader::PackageEntry> Win32System::packages() const {
 
 loader::ProcessIdentity current_process() {
   loader::ProcessIdentity process;
-  const std::wstring path = module_path();
+  const std::wstring path = executable_path();
   const size_t slash = path.find_last_of(L"\\/");
   process.executable_folder = narrow(slash == std::wstring::npos ? L"" : path.substr(0, slash));
   process.executable_name = narrow(slash == std::wstring::npos ? path : path.substr(slash + 1));

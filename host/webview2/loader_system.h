@@ -4,6 +4,8 @@
 // in host/loader.
 #pragma once
 
+#include <string>
+
 #include "host/loader/system_view.h"
 
 namespace orvix::host::webview2 {
@@ -22,6 +24,9 @@ class Win32System final : public loader::SystemView {
 // This process: its application user model ID (when it has one), its
 // executable's file name and folder.
 loader::ProcessIdentity current_process();
+
+// The full path of this process's executable.
+std::wstring executable_path();
 
 // The client library's folder for this build: x64, x86 or arm64.
 const char* runtime_architecture();
