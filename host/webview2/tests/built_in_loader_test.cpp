@@ -195,6 +195,10 @@ TEST(BuiltInLoader, SkipsATooOldRuntimeForTheNextChannel) {
   beta.set_text(L"EBWebView", runtime_folder());
   EXPECT_EQ(available_version(), "143.0.3650.58 beta");
   DeleteFileW(client_library(old_folder).c_str());
+  for (const std::wstring& f :
+       {old_folder + L"\\EBWebView\\x64", old_folder + L"\\EBWebView", old_folder, old_root}) {
+    RemoveDirectoryW(f.c_str());
+  }
 }
 
 TEST(BuiltInLoader, TheBrowserFolderVariableNamesAFixedRuntime) {
@@ -236,7 +240,10 @@ class JournalFile {
     DeleteFileW(path_.c_str());
     SetEnvironmentVariableW(L"VELMORA_FAKE_WEBVIEW2_JOURNAL", path_.c_str());
   }
-  ~JournalFile() { SetEnvironmentVariableW(L"VELMORA_FAKE_WEBVIEW2_JOURNAL", nullptr); }
+  ~JournalFile() {
+    SetEnvironmentVariableW(L"VELMORA_FAKE_WEBVIEW2_JOURNAL", nullptr);
+    DeleteFileW(path_.c_str());
+  }
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
     std::ifstream in(narrow(path_));
