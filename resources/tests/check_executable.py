@@ -128,7 +128,7 @@ def check_image(img):
     check(img.dirs[5][1] > 0, "no base relocations: dynamic base cannot take effect")
     imports = [name.upper() for name in img.imports()]
     check("COMCTL32.DLL" in imports, f"COMCTL32 not imported: {imports}")
-    check(not any("WEBVIEW2" in name for name in imports), "WebView2Loader.dll must be loaded at run time")
+    check(not any("WEBVIEW2" in name for name in imports), "the WebView2 loader is compiled in: no loader library may be imported")
 
 
 def check_icons(img, resources):
