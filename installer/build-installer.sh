@@ -51,8 +51,10 @@ fi
 
 abs() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
 mkdir -p "$(dirname "$out")"
-# -INPUTCHARSET UTF8: the scripts hold Chinese texts.
-makensis -V2 -INPUTCHARSET UTF8 -NOCD \
-  "-DIDENTITY_NSH=$(abs "$identity")" "-DOUTFILE=$(abs "$out")" \
-  "-DCLIENT_EXE=$work/client.exe" "-DHELPER_EXE=$work/setup-helper.exe" "-DICON=$(abs "$icon")" \
-  "${sign_defines[@]}" "${defines[@]}" "$here/setup.nsi"
+args=("-DIDENTITY_NSH=$(abs "$identity")" "-DOUTFILE=$(abs "$out")"
+      "-DCLIENT_EXE=$(abs "$work/client.exe")" "-DHELPER_EXE=$(abs "$work/setup-helper.exe")"
+      "-DICON=$(abs "$icon")")
+# From the script's folder, which its includes are relative to; -INPUTCHARSET
+# UTF8: the scripts hold Chinese texts.
+cd "$here"
+makensis -V2 -INPUTCHARSET UTF8 -NOCD "${args[@]}" "${sign_defines[@]}" "${defines[@]}" setup.nsi

@@ -12,6 +12,8 @@
 #   runtime-server-down no server: the failure is reported (exit 3), the client is
 #                       still installed
 #   runtime-unsigned    an unsigned bootstrapper is refused and never run
+#   runtime-untrusted   one signed by a root the system does not trust, likewise
+#   runtime-tampered    one changed after signing, likewise
 #   runtime-plain-http  a redirect from the server to plain http elsewhere is refused
 #   upgrade-uninstall   0.9.0 then 1.0.0 keeps the profile; uninstall keeps it,
 #                       uninstall with /DELETEDATA removes it
@@ -47,7 +49,7 @@ unixpath() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 # A private prefix whose Desktop is a folder of its own (Wine links it to
 # $HOME, where a shortcut would leak out of the test).
 make_prefix "$WINEPREFIX" || exit 1
-users=$WINEPREFIX/drive_c/users/$USER
+users=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}
 rm -f "$users/Desktop" && mkdir -p "$users/Desktop"
 local_appdata=$users/AppData/Local
 install_dir=$local_appdata/Programs/VelmoraAI
@@ -176,14 +178,21 @@ case $case_name in
     [ ! -e "$users/Desktop/VelmoraAI.lnk" ] || fail "desktop shortcut despite /NODESKTOPSHORTCUT"
     ;;
 
-  runtime-download | runtime-unsigned | runtime-plain-http)
+  runtime-download | runtime-unsigned | runtime-untrusted | runtime-tampered | runtime-plain-http)
     make_test_certificates
-    wine "$tools/orvix-trust-test-root.exe" "$(winpath "$certs/ca.der")" ||
-      fail "could not trust the test root"
+    if [ "$case_name" != runtime-untrusted ]; then
+      wine "$tools/orvix-trust-test-root.exe" "$(winpath "$certs/ca.der")" ||
+        fail "could not trust the test root"
+    fi
     mkdir -p "$work/www" "$work/runtime/143.0.3650.58/EBWebView/x64"
     echo "stand-in runtime library" >"$work/runtime/143.0.3650.58/EBWebView/x64/EmbeddedBrowserWebView.dll"
     cp "$tools/orvix-stand-in-bootstrapper.exe" "$work/www/MicrosoftEdgeWebview2Setup.exe"
     [ "$case_name" = runtime-unsigned ] || sign_with_test_certificate "$work/www/MicrosoftEdgeWebview2Setup.exe"
+    if [ "$case_name" = runtime-tampered ]; then
+      # One byte of the program's code changed after signing.
+      python3 -c 'import sys; p = sys.argv[1]; b = bytearray(open(p, "rb").read()); b[0x1010] ^= 0xFF; open(p, "wb").write(b)' \
+        "$work/www/MicrosoftEdgeWebview2Setup.exe"
+    fi
     start_server "$work/www"
     path=/redirect/MicrosoftEdgeWebview2Setup.exe
     [ "$case_name" = runtime-plain-http ] && path=/to-plain-http
