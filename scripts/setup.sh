@@ -16,6 +16,8 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
   # artwork
   librsvg2-bin icoutils imagemagick
+  # the installer: NSIS, code signing, the test certificate
+  nsis osslsigncode openssl
   # Wine on a private X display
   wine wine64 xvfb xauth xdotool x11-utils fonts-noto-cjk
   # page scripts in a real browser
