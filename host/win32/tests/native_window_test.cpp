@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "host/win32/dpi.h"
@@ -237,6 +239,31 @@ TEST_F(NativeWindowTest, FatalErrorInAHandlerIsKeptForTheLoop) {
   SendMessageW(hwnd_, WM_CLOSE, 0, 0);  // returns normally through the system
   EXPECT_TRUE(has_kept_fatal());
   EXPECT_THROW(rethrow_kept_fatal(), FatalError);
+}
+
+// A thread in the multithreaded apartment cannot initialise OLE: the
+// window's drag-and-drop set-up fails, and the report names that step and
+// its place rather than a generic set-up failure.
+TEST(NativeWindowSetUp, AnOleFailureIsFatalWhereItHappens) {
+  std::optional<FatalError> raised;
+  bool created = false;
+  std::thread thread([&] {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    RecordingSink sink;
+    std::vector<uint8_t> icon = red_icon();
+    try {
+      created = NativeWindow::create(main_window_params(icon), sink).ok();
+    } catch (const FatalError& error) {
+      raised = error;
+    }
+    CoUninitialize();
+  });
+  thread.join();
+  EXPECT_FALSE(created);
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_TRUE(raised->message().starts_with("OleInitialize failed: ")) << raised->message();
+  EXPECT_TRUE(std::string_view(raised->where().file_name()).ends_with("native_window.cpp"))
+      << raised->where().file_name();
 }
 
 TEST(NativeWindowFlags, NotClosableGreysTheCloseItem) {
