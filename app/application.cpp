@@ -10,13 +10,14 @@
 
 #include "app/fatal_report.h"
 #include "app/fixed_runtime.h"
+#include "app/invoke_key.h"
 #include "app/plugin_store.h"
 #include "app/run_control.h"
 #include "app/startup_messages.h"
 #include "app/window_params.h"
 #include "assets/asset_table.h"
 #include "base/thread_name.h"
-#include "bridge/invoke_key.h"
+#include "base/worker_pool.h"
 #include "bridge/opener.h"
 #include "host/win32/dpi.h"
 #include "host/win32/message_window.h"
@@ -234,7 +235,7 @@ class Application final : public host::win32::WindowEventSink {
 
 Builder make_builder() {
   Builder builder;
-  builder.invoke_key = bridge::make_invoke_key();
+  builder.invoke_key = startup_invoke_key(system_random_bytes);
   return builder;
 }
 
@@ -266,6 +267,9 @@ Result<manifest::AppContext> build_generated_context() {
 
 void run(const ContextConstructor& build_context, host::win32::WebEngine engine) {
   set_current_thread_name("main");
+  // An asynchronous worker whose task fails writes its own fatal-error report
+  // and goes on; the process continues.
+  set_task_failure_report([](std::exception_ptr error) { write_fatal_report(error); });
   try {
     Builder builder = make_builder();
     const Plugin opener_plugin{

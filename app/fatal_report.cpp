@@ -13,4 +13,16 @@ void write_fatal_report(const FatalError& error) {
   std::fflush(stderr);
 }
 
+void write_fatal_report(std::exception_ptr error, SourceLocation where) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const FatalError& fatal) {
+    write_fatal_report(fatal);
+  } catch (const std::exception& other) {
+    write_fatal_report(FatalError(other.what(), where));
+  } catch (...) {
+    write_fatal_report(FatalError("unknown error", where));
+  }
+}
+
 }  // namespace orvix::app

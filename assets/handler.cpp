@@ -11,17 +11,13 @@ struct ApplicationOriginHandler::State {
   const AssetTable& table;
   CspSettings csp;
   std::string application_origin;  // as the web view writes it in request URLs
+  NonceSource next_nonce;
 
   HttpResponse handle(const HttpRequest& request) const {
-    Result<Asset> asset = resolve_asset(table, csp, request_path(request.url, application_origin));
+    Result<Asset> asset =
+        resolve_asset(table, csp, request_path(request.url, application_origin), next_nonce);
+    if (!asset) return failure(asset.error());
     HttpResponse response;
-    if (!asset) {
-      response.status = 500;
-      response.headers.set("Content-Type", "text/plain");
-      response.headers.set("Access-Control-Allow-Origin", window_origin);
-      response.body = asset.error();
-      return response;
-    }
     response.status = 200;
     response.headers.set("Access-Control-Allow-Origin", window_origin);
     response.headers.set("Content-Type", asset->mime_type);
@@ -29,13 +25,23 @@ struct ApplicationOriginHandler::State {
     response.body = std::move(asset->bytes);
     return response;
   }
+
+  HttpResponse failure(std::string text) const {
+    HttpResponse response;
+    response.status = 500;
+    response.headers.set("Content-Type", "text/plain");
+    response.headers.set("Access-Control-Allow-Origin", window_origin);
+    response.body = std::move(text);
+    return response;
+  }
 };
 
 ApplicationOriginHandler::ApplicationOriginHandler(std::string window_origin,
                                                    const AssetTable& table, CspSettings csp,
-                                                   bool use_https_scheme)
+                                                   bool use_https_scheme, NonceSource next_nonce)
     : state_(std::make_shared<const State>(State{std::move(window_origin), table, std::move(csp),
-                                                 application_origin(use_https_scheme).origin()})) {}
+                                                 application_origin(use_https_scheme).origin(),
+                                                 std::move(next_nonce)})) {}
 
 HttpResponse ApplicationOriginHandler::handle(const HttpRequest& request) const {
   return state_->handle(request);
@@ -44,7 +50,21 @@ HttpResponse ApplicationOriginHandler::handle(const HttpRequest& request) const 
 void ApplicationOriginHandler::handle_async(HttpRequest request, Responder respond,
                                             WorkerPool& pool) const {
   pool.submit([state = state_, request = std::move(request), respond = std::move(respond)] {
-    respond(state->handle(request));
+    // The page's request must not stay pending because the work failed: it
+    // is answered first, then the failure is reported by the worker.
+    std::exception_ptr failed;
+    HttpResponse response;
+    try {
+      response = state->handle(request);
+    } catch (const std::exception& error) {
+      failed = std::current_exception();
+      response = state->failure(error.what());
+    } catch (...) {
+      failed = std::current_exception();
+      response = state->failure("unknown error");
+    }
+    respond(std::move(response));
+    if (failed) std::rethrow_exception(failed);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "assets/asset_table.h"
 #include "assets/csp.h"
 #include "base/http.h"
+#include "base/random.h"
 #include "base/worker_pool.h"
 
 namespace orvix::assets {
@@ -17,8 +18,10 @@ class ApplicationOriginHandler {
  public:
   // One per web view. `window_origin` is that web view's, sent back in
   // "Access-Control-Allow-Origin"; `table` must outlive every request.
+  // `next_nonce` fills the policy's nonces (it may throw when its source
+  // fails).
   ApplicationOriginHandler(std::string window_origin, const AssetTable& table, CspSettings csp,
-                           bool use_https_scheme);
+                           bool use_https_scheme, NonceSource next_nonce = system_random_u64);
 
   // 200 with the asset, or 500 text/plain with the error text.
   HttpResponse handle(const HttpRequest& request) const;
@@ -27,7 +30,9 @@ class ApplicationOriginHandler {
   using Responder = std::function<void(HttpResponse)>;
 
   // Runs handle() on `pool` and hands the answer to `respond` there. Safe even
-  // if the handler is destroyed before the task runs.
+  // if the handler is destroyed before the task runs. When handle() throws,
+  // the request is still answered (500 with the error's text) and the error
+  // then goes on to the pool's report of failing tasks.
   void handle_async(HttpRequest request, Responder respond,
                     WorkerPool& pool = shared_worker_pool()) const;
 

@@ -1,13 +1,12 @@
 #include "base/random.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cerrno>
 #include <sys/random.h>
+#include <cerrno>
 #endif
 
 namespace orvix {
@@ -59,10 +58,7 @@ bool system_random_bytes(void* out, size_t size) {
 
 uint64_t system_random_u64() {
   uint64_t value = 0;
-  if (!system_random_bytes(&value, sizeof value)) {
-    std::fputs("the system random source failed\n", stderr);
-    std::abort();
-  }
+  if (!system_random_bytes(&value, sizeof value)) throw std::runtime_error(kRandomSourceFailed);
   return value;
 }
 

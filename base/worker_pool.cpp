@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "base/thread_name.h"
 
 namespace orvix {
 
@@ -23,7 +26,45 @@ size_t worker_count(std::optional<std::string_view> override_text, unsigned logi
   return std::max(1u, logical_processors);
 }
 
-WorkerPool::WorkerPool(size_t workers) {
+namespace {
+
+std::mutex report_lock;
+TaskFailureReport installed_report;
+
+std::string describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+void set_task_failure_report(TaskFailureReport report) {
+  std::lock_guard lock(report_lock);
+  installed_report = std::move(report);
+}
+
+void report_task_failure(std::exception_ptr error) {
+  TaskFailureReport report;
+  {
+    std::lock_guard lock(report_lock);
+    report = installed_report;
+  }
+  if (report) {
+    report(error);
+    return;
+  }
+  const std::string text = "fatal error in thread '" + current_thread_name() + "' (id " +
+                           std::to_string(current_thread_id()) + "):\n" + describe(error) + "\n";
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+WorkerPool::WorkerPool(size_t workers, TaskFailureReport report) : report_(std::move(report)) {
   threads_.reserve(workers);
   for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { run(); });
 }
@@ -56,10 +97,12 @@ void WorkerPool::run() {
       queue_.pop_front();
     }
     // A failing task must not take a worker down with it: the pool would
-    // shrink silently and, with one worker, stop answering altogether.
+    // shrink silently and, with one worker, stop answering altogether. Its
+    // failure is reported, never dropped.
     try {
       task();
     } catch (...) {
+      if (report_) report_(std::current_exception());
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,9 +26,19 @@ inline constexpr size_t kMaxWorkerThreads = 256;
 // (clamped to kMaxWorkerThreads), else one per logical processor, at least one.
 size_t worker_count(std::optional<std::string_view> override_text, unsigned logical_processors);
 
+// How a task that throws is reported, on the worker it failed on; the failure
+// ends only that task, and the worker goes on with the next one.
+using TaskFailureReport = std::function<void(std::exception_ptr error)>;
+
+// The process's report of failing tasks. The application installs its
+// fatal-error report at start-up; a program that installs none gets the
+// thread's name and the error's text on standard error. Thread-safe.
+void set_task_failure_report(TaskFailureReport report);
+void report_task_failure(std::exception_ptr error);
+
 class WorkerPool {
  public:
-  explicit WorkerPool(size_t workers);
+  explicit WorkerPool(size_t workers, TaskFailureReport report = report_task_failure);
   // Lets the queued tasks finish, then joins the workers.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -39,6 +50,7 @@ class WorkerPool {
  private:
   void run();
 
+  TaskFailureReport report_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;

@@ -1,27 +1,20 @@
 #include "bridge/invoke_key.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
-#include "base/random.h"
 #include "bridge/z85.h"
 
 namespace orvix::bridge {
 
-Result<std::string> try_make_invoke_key() {
+Result<std::string> try_make_invoke_key(const RandomSource& random) {
   std::string bytes(kInvokeKeyBytes, '\0');
-  if (!system_random_bytes(bytes.data(), bytes.size())) {
-    return Error{"the system random source failed"};
-  }
+  if (!random(bytes.data(), bytes.size())) return Error{kRandomSourceFailed};
   return z85_encode(bytes);
 }
 
 std::string make_invoke_key() {
   auto key = try_make_invoke_key();
-  if (!key) {
-    std::fprintf(stderr, "cannot make the invoke key: %s\n", key.error().c_str());
-    std::abort();
-  }
+  if (!key) throw std::runtime_error("cannot make the invoke key: " + key.error());
   return std::move(key).value();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/random.h"
 #include "base/result.h"
 
 namespace orvix::bridge {
@@ -13,12 +14,12 @@ namespace orvix::bridge {
 inline constexpr size_t kInvokeKeyBytes = 16;
 inline constexpr size_t kInvokeKeyLength = 20;
 
-// Z85 text of 16 fresh bytes from the system random source; an error only
-// when that source fails.
-Result<std::string> try_make_invoke_key();
+// Z85 text of 16 fresh bytes from `random`; an error only when that source
+// fails.
+Result<std::string> try_make_invoke_key(const RandomSource& random = system_random_bytes);
 
-// As above, but a failing random source ends the process: there is no sound
-// key without it.
+// As above, but a failing random source throws std::runtime_error: there is
+// no sound key without it.
 std::string make_invoke_key();
 
 // The key of this process, made on first use and the same for every caller

@@ -27,7 +27,9 @@ make_prefix() {
     wineboot -i >/dev/null 2>&1 </dev/null
     wineserver -w
   fi
-  if [ ! -f "$WINEPREFIX/.orvix-configured" ]; then
+  # The marker names the configuration: a prefix made by an older one is
+  # configured again.
+  if [ ! -f "$WINEPREFIX/.orvix-configured-win10" ]; then
     # Chinese titles need a CJK font; Wine draws its own frame so the whole
     # window (with title bar) is visible to xwininfo and screenshots.
     reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun /d 'Noto Sans CJK SC'
@@ -36,8 +38,13 @@ make_prefix() {
     reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
     reg_add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d Y
     reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
+    # The client runs on Windows 10 and 11 only; Wine 8's prefixes report
+    # Windows 7, which would leave every Windows 10 path (dark mode, the
+    # theme's registry signals) untested.
+    reg_add 'HKCU\Software\Wine' /v Version /d win10
     wineserver -w
-    touch "$WINEPREFIX/.orvix-configured"
+    rm -f "$WINEPREFIX/.orvix-configured"
+    touch "$WINEPREFIX/.orvix-configured-win10"
   fi
 }
 

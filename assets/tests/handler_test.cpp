@@ -253,6 +253,35 @@ TEST(ApplicationOriginHandler, AnswersEvenWhenDestroyedBeforeTheTaskRuns) {
   EXPECT_EQ(response.headers.get("Access-Control-Allow-Origin"), "null");
 }
 
+// A nonce source that fails (the system random source) makes the task throw:
+// the page still gets an answer, and the worker reports the failure.
+TEST(ApplicationOriginHandler, AFailingTaskAnswers500AndIsReported) {
+  const std::string page = brotli_store("<script nonce=\"__VELMORA_SCRIPT_NONCE__\"></script>");
+  const AssetTable table({{"/index.html", page}});
+  const CspSettings csp{std::string("script-src 'self'"), false};
+  const ApplicationOriginHandler handler(
+      std::string(kServiceOrigin), table, csp, false,
+      []() -> uint64_t { throw std::runtime_error(kRandomSourceFailed); });
+  std::promise<std::string> reported;
+  WorkerPool pool(1, [&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      reported.set_value(e.what());
+    }
+  });
+  std::promise<HttpResponse> answer;
+  handler.handle_async(
+      get("http://velmora.localhost/"),
+      [&](HttpResponse response) { answer.set_value(std::move(response)); }, pool);
+  const HttpResponse response = answer.get_future().get();
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(response.body, "the system random source failed");
+  EXPECT_EQ(response.headers.get("Content-Type"), "text/plain");
+  EXPECT_EQ(response.headers.get("Access-Control-Allow-Origin"), kServiceOrigin);
+  EXPECT_EQ(reported.get_future().get(), "the system random source failed");
+}
+
 TEST(ApplicationOriginHandler, UsesTheSharedPoolByDefault) {
   const ApplicationOriginHandler handler("null", embedded_asset_table(), {}, false);
   std::promise<std::thread::id> answered_on;

@@ -86,6 +86,41 @@ TEST(WorkerPool, SurvivesATaskThatThrows) {
   ran.get_future().wait();
 }
 
+// Without an installed report the failure still reaches standard error,
+// written by the worker it failed on.
+TEST(WorkerPool, AFailingTaskIsReportedOnStandardError) {
+  ::testing::internal::CaptureStderr();
+  {
+    WorkerPool pool(1);
+    std::promise<void> ran;
+    pool.submit([] { throw std::runtime_error("task failed on purpose"); });
+    pool.submit([&] { ran.set_value(); });
+    ran.get_future().wait();
+  }
+  const std::string text = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(text.find("fatal error in thread '"), std::string::npos) << text;
+  EXPECT_NE(text.find("\ntask failed on purpose\n"), std::string::npos) << text;
+}
+
+TEST(WorkerPool, TheInstalledReportGetsTheErrorOnTheWorker) {
+  std::promise<std::pair<std::string, std::thread::id>> reported;
+  set_task_failure_report([&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      reported.set_value({e.what(), std::this_thread::get_id()});
+    }
+  });
+  {
+    WorkerPool pool(1);
+    pool.submit([] { throw std::runtime_error("boom"); });
+    const auto [text, thread] = reported.get_future().get();
+    EXPECT_EQ(text, "boom");
+    EXPECT_NE(thread, std::this_thread::get_id());
+  }
+  set_task_failure_report(nullptr);
+}
+
 TEST(WorkerPool, FinishesQueuedTasksBeforeShuttingDown) {
   std::atomic<int> done{0};
   {

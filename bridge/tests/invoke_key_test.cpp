@@ -19,6 +19,12 @@ TEST(InvokeKey, IsTwentyZ85CharactersOfSixteenBytes) {
   EXPECT_EQ(bytes->size(), kInvokeKeyBytes);
 }
 
+TEST(InvokeKey, AFailingRandomSourceIsAnErrorNotAnEnd) {
+  auto key = try_make_invoke_key([](void*, size_t) { return false; });
+  ASSERT_FALSE(key.ok());
+  EXPECT_EQ(key.error(), "the system random source failed");
+}
+
 TEST(InvokeKey, FreshKeysDiffer) {
   std::set<std::string> keys;
   for (int i = 0; i < 64; ++i) keys.insert(make_invoke_key());

@@ -64,11 +64,65 @@ void later(Task task) {
   if (PostMessageW(later_window(), kRunTask, reinterpret_cast<WPARAM>(box.get()), 0)) box.release();
 }
 
+// ---- Which thread releases the runtime's objects ----
+
+// The runtime's objects belong to the UI thread that made them: a release on
+// any other thread is recorded, and each kind's live objects are counted.
+struct Lifetimes {
+  std::mutex lock;
+  std::vector<std::string> off_thread;
+  std::map<std::string, int> live;
+};
+
+Lifetimes& lifetimes() {
+  static Lifetimes l;
+  return l;
+}
+
+class Tracked {
+ public:
+  explicit Tracked(const char* type) : type_(type) {
+    std::lock_guard guard(lifetimes().lock);
+    ++lifetimes().live[type_];
+  }
+  ~Tracked() {
+    std::lock_guard guard(lifetimes().lock);
+    --lifetimes().live[type_];
+  }
+  Tracked(const Tracked&) = delete;
+  Tracked& operator=(const Tracked&) = delete;
+  // Called by every Release, before the count drops.
+  void releasing() const {
+    if (GetCurrentThreadId() == creator_) return;
+    std::lock_guard guard(lifetimes().lock);
+    lifetimes().off_thread.push_back(type_);
+  }
+
+ private:
+  const char* type_;
+  DWORD creator_ = GetCurrentThreadId();
+};
+
+// A runtime object whose every Release is checked against its thread.
+template <typename... Interfaces>
+class RuntimeObject : public ComObject<Interfaces...> {
+ public:
+  explicit RuntimeObject(const char* type) : tracked_(type) {}
+  ULONG STDMETHODCALLTYPE Release() override {
+    tracked_.releasing();
+    return ComObject<Interfaces...>::Release();
+  }
+
+ private:
+  Tracked tracked_;
+};
+
 // ---- Small runtime objects ----
 
-class Deferral final : public ComObject<ICoreWebView2Deferral> {
+class Deferral final : public RuntimeObject<ICoreWebView2Deferral> {
  public:
-  explicit Deferral(std::shared_ptr<ResourceOutcome> outcome) : outcome_(std::move(outcome)) {}
+  explicit Deferral(std::shared_ptr<ResourceOutcome> outcome)
+      : RuntimeObject("Deferral"), outcome_(std::move(outcome)) {}
   HRESULT STDMETHODCALLTYPE Complete() override {
     outcome_->completed = true;
     return call("Deferral", "Complete");
@@ -78,8 +132,9 @@ class Deferral final : public ComObject<ICoreWebView2Deferral> {
   std::shared_ptr<ResourceOutcome> outcome_;
 };
 
-class Response final : public ComObject<ICoreWebView2WebResourceResponse> {
+class Response final : public RuntimeObject<ICoreWebView2WebResourceResponse> {
  public:
+  Response() : RuntimeObject("WebResourceResponse") {}
   int status = 0;
   std::string reason, headers, body;
 };
@@ -122,8 +177,9 @@ class RequestHeaders final : public ComObject<ICoreWebView2HttpRequestHeaders> {
   std::vector<std::pair<std::string, std::string>> headers_;
 };
 
-class Request final : public ComObject<ICoreWebView2WebResourceRequest> {
+class Request final : public RuntimeObject<ICoreWebView2WebResourceRequest> {
  public:
+  Request() : RuntimeObject("WebResourceRequest") {}
   std::string uri, method, body;
   std::vector<std::pair<std::string, std::string>> headers;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override {
@@ -146,10 +202,12 @@ class Request final : public ComObject<ICoreWebView2WebResourceRequest> {
   }
 };
 
-class ResourceArgs final : public ComObject<ICoreWebView2WebResourceRequestedEventArgs> {
+class ResourceArgs final : public RuntimeObject<ICoreWebView2WebResourceRequestedEventArgs> {
  public:
   ResourceArgs(ComPtr<Request> request, std::shared_ptr<ResourceOutcome> outcome)
-      : request_(std::move(request)), outcome_(std::move(outcome)) {}
+      : RuntimeObject("WebResourceRequestedEventArgs"),
+        request_(std::move(request)),
+        outcome_(std::move(outcome)) {}
   HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) override {
     *request = ComPtr<ICoreWebView2WebResourceRequest>::share(request_.get()).detach();
     return S_OK;
@@ -642,6 +700,7 @@ class Environment final : public ICoreWebView2Environment10 {
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override {
+    tracked_.releasing();
     const ULONG left = --refs_;
     if (!left) delete this;
     return left;
@@ -688,6 +747,7 @@ class Environment final : public ICoreWebView2Environment10 {
 
  private:
   std::atomic<ULONG> refs_{1};
+  Tracked tracked_{"Environment"};
 };
 
 // What the host's options object answers, read through its interfaces as
@@ -770,6 +830,8 @@ void reset(FakeConfig c) {
   config() = std::move(c);
   journal().clear();
   state() = State{};
+  std::lock_guard guard(lifetimes().lock);
+  lifetimes().off_thread.clear();
 }
 
 HRESULT STDAPICALLTYPE get_available_browser_version(PCWSTR browser_folder, LPWSTR* version) {
@@ -865,6 +927,16 @@ void raise_navigation_completed() {
 
 void set_script_result(std::string json) {
   if (state().webview) state().webview->script_result = std::move(json);
+}
+
+std::vector<std::string> off_thread_releases() {
+  std::lock_guard guard(lifetimes().lock);
+  return lifetimes().off_thread;
+}
+
+int live_objects(const std::string& type) {
+  std::lock_guard guard(lifetimes().lock);
+  return lifetimes().live[type];
 }
 
 HWND engine_window() { return state().engine_window; }

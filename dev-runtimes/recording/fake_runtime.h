@@ -92,6 +92,14 @@ void raise_navigation_completed();
 // Results handed to ExecuteScript callers.
 void set_script_result(std::string json);
 
+// The runtime's objects belong to the UI thread: each Release made on another
+// thread than the object's creator, as the object's kind
+// ("Deferral", "WebResourceRequestedEventArgs", "Environment", ...), since
+// the last reset.
+std::vector<std::string> off_thread_releases();
+// How many objects of a kind are alive now.
+int live_objects(const std::string& type);
+
 // The engine's own window inside the host window (null before a controller).
 HWND engine_window();
 bool has_web_view();

@@ -189,4 +189,6 @@ EngineResponse bad_request(std::string_view error_text) {
   return {400, "Bad Request", std::string(error_text), {}};
 }
 
+EngineResponse payload_too_large() { return {413, "Payload Too Large", {}, {}}; }
+
 }  // namespace orvix::host

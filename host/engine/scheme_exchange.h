@@ -47,4 +47,7 @@ EngineResponse engine_response(const HttpResponse& response);
 // The answer used when a request cannot be built or a response is refused.
 EngineResponse bad_request(std::string_view error_text);
 
+// The answer to a request whose body is larger than the shell reads.
+EngineResponse payload_too_large();
+
 }  // namespace orvix::host

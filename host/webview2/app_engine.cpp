@@ -14,6 +14,7 @@
 #include "host/engine/window_options.h"
 #include "host/webview2/loader.h"
 #include "host/webview2/web_view.h"
+#include "host/window/fatal.h"
 #include "manifest/app_context.h"
 
 namespace orvix::host::webview2 {
@@ -32,6 +33,18 @@ class AppWebview final : public win32::Webview {
  private:
   std::shared_ptr<LiveView> live_;
 };
+
+// The asset and channel handlers answer through a responder that cannot fail;
+// ours can, when the answer comes from a worker whose post to the UI thread
+// is refused. That failure is the worker's: thrown there, it becomes the
+// worker's fatal-error report (and the page gets a 500 with its text).
+std::function<void(HttpResponse)> reporting(Responder respond) {
+  return [respond = std::move(respond)](HttpResponse response) {
+    if (Status answered = respond(std::move(response)); !answered) {
+      throw FatalError(answered.error());
+    }
+  };
+}
 
 // One queue of channel data per process, shared by every web view.
 bridge::ChannelDataQueue& channel_data() {
@@ -65,11 +78,12 @@ Result<WebViewHooks> hooks_for(const win32::WebviewRequest& request, const WebVi
   WebViewHooks hooks;
   hooks.schemes.push_back({std::string(assets::kAssetScheme),
                            [origin](std::string_view, HttpRequest http, Responder respond) {
-                             origin->handle_async(std::move(http), std::move(respond));
+                             origin->handle_async(std::move(http), reporting(std::move(respond)));
                            }});
   hooks.schemes.push_back({std::string(bridge::kChannelScheme),
                            [services, ref](std::string_view, HttpRequest http, Responder respond) {
-                             bridge::handle_channel_request(*services, ref, http, respond);
+                             bridge::handle_channel_request(*services, ref, http,
+                                                            reporting(std::move(respond)));
                            }});
   // Script 0 is the page's way to post; the bridge lists it first.
   hooks.ipc_script = scripts->front().source;
@@ -99,6 +113,11 @@ Result<WebViewHooks> hooks_for(const win32::WebviewRequest& request, const WebVi
   // without a hook allows, so the chain is empty.
   win32::WindowHandle* window = &request.window;
   hooks.on_drag = [window](WindowEvent event) { window->report_event(std::move(event)); };
+  // Page loads go on to the window's event stream, like the drags the web
+  // view observes; nothing in this program acts on them.
+  hooks.on_page_load = [window](PageLoad load, std::string_view url) {
+    window->report_event(event::PageLoaded{load == PageLoad::kFinished, std::string(url)});
+  };
   return hooks;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/win32/com_ptr.h"
+#include "host/win32/proc_guard.h"
 
 namespace orvix::host::webview2 {
 
@@ -61,7 +62,9 @@ class ComObject : public First, public Rest... {
   std::atomic<ULONG> refs_{1};
 };
 
-// A completion or event handler whose Invoke calls a C++ callable.
+// A completion or event handler whose Invoke calls a C++ callable. The
+// engine calls it from its own frames: a fatal error is kept for the run loop
+// (and the engine told E_UNEXPECTED) instead of unwinding through them.
 template <typename Interface, typename Method>
 class Handler;
 
@@ -70,7 +73,9 @@ class Handler<Interface, HRESULT (STDMETHODCALLTYPE Interface::*)(Args...)> fina
     : public ComObject<Interface> {
  public:
   explicit Handler(std::function<HRESULT(Args...)> fn) : fn_(std::move(fn)) {}
-  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return fn_(args...); }
+  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
+    return win32::guard<HRESULT>(E_UNEXPECTED, [&] { return fn_(args...); });
+  }
 
  private:
   std::function<HRESULT(Args...)> fn_;

@@ -12,10 +12,8 @@ namespace orvix::host::webview2 {
 
 using DragListener = std::function<void(WindowEvent event)>;
 
-// An IDropTarget for `hwnd` that reports file drags in its client coordinates.
-IDropTarget* new_drop_target(HWND hwnd, DragListener listener);
-
-// Registers a drop target on every window below `host` that exists now.
+// Registers the shell's drop target (host/win32/drop_target.h) on every
+// window below `host` that exists now.
 void register_drop_targets(HWND host, const DragListener& listener);
 
 }  // namespace orvix::host::webview2

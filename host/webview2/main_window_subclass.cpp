@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include "host/win32/proc_guard.h"
+#include "host/win32/shell_messages.h"
+
 namespace orvix::host::webview2 {
 namespace {
 
@@ -16,7 +19,8 @@ LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
   auto* data = reinterpret_cast<SubclassData*>(ref);
   ICoreWebView2Controller* controller = data ? data->controller.get() : nullptr;
   // Failures of the engine calls are ignored: the window must keep working.
-  if (controller) {
+  win32::guard<int>(0, [&] {
+    if (!controller) return 0;
     switch (msg) {
       case WM_SIZE:
         if (wparam != SIZE_MINIMIZED) fit_to_client_area(hwnd, controller);
@@ -32,7 +36,8 @@ LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
       default:
         break;
     }
-  }
+    return 0;
+  });
   if (data && (msg == WM_DESTROY || msg == release_controller_message())) {
     delete data;
     SetWindowSubclass(hwnd, main_window_proc, kSubclassId, 0);
@@ -43,7 +48,7 @@ LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 UINT release_controller_message() {
-  static const UINT message = RegisterWindowMessageA("Velmora.WebView.ReleaseController");
+  static const UINT message = win32::register_window_message("Velmora.WebView.ReleaseController");
   return message;
 }
 
@@ -60,6 +65,7 @@ void fit_to_client_area(HWND main, ICoreWebView2Controller* controller) {
 }
 
 void subclass_main_window(HWND main, ComPtr<ICoreWebView2Controller> controller) {
+  release_controller_message();  // registered here, where a failure ends the creation
   auto* data = new SubclassData{std::move(controller)};
   SetWindowSubclass(main, main_window_proc, kSubclassId, reinterpret_cast<DWORD_PTR>(data));
 }

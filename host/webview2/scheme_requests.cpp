@@ -3,19 +3,22 @@
 #include <shlwapi.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "host/engine/custom_scheme.h"
 #include "host/engine/scheme_exchange.h"
-#include "host/webview2/deferred_work.h"
 #include "host/webview2/hresult.h"
 #include "host/webview2/wide.h"
 
 namespace orvix::host::webview2 {
 namespace {
 
-constexpr ULONG kBodyChunk = 1024;
+// Reads grow the body in steps of this size, up to the cap.
+constexpr size_t kBodyStep = 64 * 1024;
 
 std::vector<HttpHeader> read_headers(ICoreWebView2WebResourceRequest* request) {
   std::vector<HttpHeader> headers;
@@ -36,17 +39,24 @@ std::vector<HttpHeader> read_headers(ICoreWebView2WebResourceRequest* request) {
   return headers;
 }
 
-std::string read_body(ICoreWebView2WebResourceRequest* request) {
+// The whole body, read straight into one growing buffer; unset when it runs
+// past kMaxRequestBody (reading stops there).
+std::optional<std::string> read_body(ICoreWebView2WebResourceRequest* request) {
   std::string body;
   ComPtr<IStream> content;
   if (FAILED(request->get_Content(content.put())) || !content) return body;
-  char chunk[kBodyChunk];
+  size_t size = 0;
   for (;;) {
+    if (size > kMaxRequestBody) return std::nullopt;
+    // One byte past the cap tells a body of exactly the cap from a longer one.
+    const size_t room = std::min(kBodyStep, kMaxRequestBody + 1 - size);
+    body.resize(size + room);
     ULONG read = 0;
-    const HRESULT hr = content->Read(chunk, kBodyChunk, &read);
+    const HRESULT hr = content->Read(body.data() + size, static_cast<ULONG>(room), &read);
     if (FAILED(hr) || read == 0) break;
-    body.append(chunk, read);
+    size += read;
   }
+  body.resize(size);
   return body;
 }
 
@@ -75,82 +85,163 @@ void set_response(ICoreWebView2Environment* environment,
   args->put_Response(response.get());
 }
 
-// What a responder needs to answer later, wherever it is called from.
-struct PendingAnswer {
-  ComPtr<ICoreWebView2Environment> environment;
-  ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args;
-  ComPtr<ICoreWebView2Deferral> deferral;
-  HWND host = nullptr;
-  std::thread::id ui_thread;
+// What the answering thread and the UI thread share about one request:
+// nothing of the engine's, so it may be released anywhere.
+struct Ticket {
   std::atomic<bool> answered{false};
-
-  void finish(const HttpResponse& response) {
-    set_response(environment.get(), args.get(), engine_response(response));
-    deferral->Complete();
-    // Released here, on the UI thread, whichever thread drops the last
-    // reference to this record.
-    deferral.reset();
-    args.reset();
-    environment.reset();
-  }
+  std::mutex lock;
+  std::optional<std::string> refused_post;  // the error of a post that failed
 };
 
-Responder make_responder(std::shared_ptr<PendingAnswer> pending) {
-  return [pending](HttpResponse response) {
-    if (pending->answered.exchange(true)) return;
-    if (std::this_thread::get_id() == pending->ui_thread) {
-      pending->finish(response);
-      return;
+}  // namespace
+
+// The requests waiting for an answer. UI thread only: it holds the engine's
+// event arguments and deferrals, which are used and released there, and
+// nowhere else.
+class OpenRequests {
+ public:
+  explicit OpenRequests(ComPtr<ICoreWebView2Environment> environment)
+      : environment_(std::move(environment)) {}
+  OpenRequests(const OpenRequests&) = delete;
+  OpenRequests& operator=(const OpenRequests&) = delete;
+
+  // The web view is going: requests never answered are completed, so that no
+  // deferral is left behind.
+  ~OpenRequests() {
+    settle_refused_posts();
+    for (auto& [id, request] : open_) request.deferral->Complete();
+  }
+
+  uint64_t add(ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args,
+               ComPtr<ICoreWebView2Deferral> deferral, std::shared_ptr<Ticket> ticket) {
+    open_.emplace(++last_id_, Open{std::move(args), std::move(deferral), std::move(ticket)});
+    return last_id_;
+  }
+
+  void answer(uint64_t id, const HttpResponse& response) {
+    settle_refused_posts();
+    auto found = open_.find(id);
+    if (found == open_.end()) return;
+    finish(found->second, engine_response(response));
+    open_.erase(found);
+  }
+
+  // Requests whose answer another thread could not post get a 500 with the
+  // post's error instead of waiting for ever.
+  void settle_refused_posts() {
+    for (auto it = open_.begin(); it != open_.end();) {
+      std::optional<std::string> refused;
+      {
+        std::lock_guard guard(it->second.ticket->lock);
+        refused = it->second.ticket->refused_post;
+      }
+      if (!refused) {
+        ++it;
+        continue;
+      }
+      HttpResponse failure{500, {{"Content-Type", "text/plain"}}, *refused};
+      finish(it->second, engine_response(failure));
+      it = open_.erase(it);
     }
-    // Engine objects belong to the UI thread; the answer travels there.
-    (void)post_deferred_work(
-        pending->host, [pending, response = std::move(response)] { pending->finish(response); });
+  }
+
+ private:
+  struct Open {
+    ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args;
+    ComPtr<ICoreWebView2Deferral> deferral;
+    std::shared_ptr<Ticket> ticket;
+  };
+
+  void finish(Open& request, const EngineResponse& response) {
+    set_response(environment_.get(), request.args.get(), response);
+    request.deferral->Complete();
+  }
+
+  ComPtr<ICoreWebView2Environment> environment_;
+  std::map<uint64_t, Open> open_;
+  uint64_t last_id_ = 0;
+};
+
+namespace {
+
+Responder make_responder(const SchemeRouting& routing, uint64_t id,
+                         std::shared_ptr<Ticket> ticket) {
+  // Only what may be released on any thread: the open request itself stays
+  // with the UI thread, reached through a weak reference that is only ever
+  // locked there.
+  std::weak_ptr<OpenRequests> open = routing.open;
+  return [open, id, ticket, deferred_work = routing.deferred_work,
+          ui_thread = std::this_thread::get_id()](HttpResponse response) -> Status {
+    if (ticket->answered.exchange(true)) return ok_status();
+    if (std::this_thread::get_id() == ui_thread) {
+      if (auto requests = open.lock()) requests->answer(id, response);
+      return ok_status();
+    }
+    Status posted = deferred_work->post([open, id, response = std::move(response)] {
+      if (auto requests = open.lock()) requests->answer(id, response);
+    });
+    if (!posted) {
+      std::lock_guard guard(ticket->lock);
+      ticket->refused_post = posted.error();
+    }
+    return posted;
   };
 }
 
 }  // namespace
 
-Result<HttpRequest> read_scheme_request(ICoreWebView2WebResourceRequest* request,
-                                        std::string_view protocol, std::string_view scheme) {
-  LPWSTR uri = nullptr;
-  LPWSTR method = nullptr;
-  HRESULT hr = request->get_Uri(&uri);
-  if (FAILED(hr)) return webview2_failure(hr);
-  const std::string url = take_co_string(uri);
-  hr = request->get_Method(&method);
-  if (FAILED(hr)) return webview2_failure(hr);
-  RawSchemeRequest raw{take_co_string(method), rewrite_request_url(url, protocol, scheme),
-                       read_headers(request), read_body(request)};
-  return build_scheme_request(std::move(raw));
+std::shared_ptr<SchemeRouting> make_scheme_routing(std::string webview_label, std::string protocol,
+                                                   std::vector<CustomScheme> schemes,
+                                                   std::shared_ptr<DeferredWork> deferred_work,
+                                                   ComPtr<ICoreWebView2Environment> environment) {
+  auto open = std::make_shared<OpenRequests>(environment);
+  return std::make_shared<SchemeRouting>(
+      SchemeRouting{std::move(webview_label), std::move(protocol), std::move(schemes),
+                    std::move(deferred_work), std::move(environment), std::move(open)});
 }
 
 HRESULT route_scheme_request(const SchemeRouting& routing,
                              ICoreWebView2WebResourceRequestedEventArgs* args) {
+  routing.open->settle_refused_posts();
   ComPtr<ICoreWebView2WebResourceRequest> request;
   HRESULT hr = args->get_Request(request.put());
   if (FAILED(hr)) return hr;
   LPWSTR uri = nullptr;
   hr = request->get_Uri(&uri);
   if (FAILED(hr)) return hr;
+  const std::string url = take_co_string(uri);
   std::vector<std::string> names;
   for (const auto& scheme : routing.schemes) names.push_back(scheme.name);
-  const auto match = match_scheme(take_co_string(uri), routing.protocol, names);
+  const auto match = match_scheme(url, routing.protocol, names);
   if (!match) return S_OK;
   const CustomScheme& scheme = routing.schemes[*match];
 
-  auto built = read_scheme_request(request.get(), routing.protocol, scheme.name);
+  LPWSTR method = nullptr;
+  hr = request->get_Method(&method);
+  if (FAILED(hr)) return hr;
+  RawSchemeRequest raw{take_co_string(method),
+                       rewrite_request_url(url, routing.protocol, scheme.name),
+                       read_headers(request.get()),
+                       {}};
+  auto body = read_body(request.get());
+  if (!body) {
+    set_response(routing.environment.get(), args, payload_too_large());
+    return S_OK;
+  }
+  raw.body = std::move(*body);
+  auto built = build_scheme_request(std::move(raw));
   if (!built) {
     set_response(routing.environment.get(), args, bad_request(built.error()));
     return S_OK;
   }
-  auto pending = std::make_shared<PendingAnswer>();
-  hr = args->GetDeferral(pending->deferral.put());
+  ComPtr<ICoreWebView2Deferral> deferral;
+  hr = args->GetDeferral(deferral.put());
   if (FAILED(hr)) return hr;
-  pending->environment = routing.environment;
-  pending->args = ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(args);
-  pending->host = routing.host;
-  pending->ui_thread = std::this_thread::get_id();
-  scheme.handler(routing.webview_label, std::move(*built), make_responder(std::move(pending)));
+  auto ticket = std::make_shared<Ticket>();
+  const uint64_t id = routing.open->add(
+      ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(args), std::move(deferral), ticket);
+  scheme.handler(routing.webview_label, std::move(*built),
+                 make_responder(routing, id, std::move(ticket)));
   return S_OK;
 }
 

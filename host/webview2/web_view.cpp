@@ -19,6 +19,7 @@
 #include "host/webview2/missing_runtime_dialog.h"
 #include "host/webview2/settings.h"
 #include "host/webview2/wide.h"
+#include "host/win32/proc_guard.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -91,12 +92,14 @@ std::shared_ptr<ProfileContext> profile_context(const std::optional<std::string>
 }
 
 LRESULT CALLBACK host_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_SETFOCUS) {
-    // Focus given to the host belongs to the engine's own window inside it.
-    if (HWND engine = GetWindow(hwnd, GW_CHILD)) SetFocus(engine);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wparam, lparam);
+  return win32::guard<LRESULT>(0, [&]() -> LRESULT {
+    if (msg == WM_SETFOCUS) {
+      // Focus given to the host belongs to the engine's own window inside it.
+      if (HWND engine = GetWindow(hwnd, GW_CHILD)) SetFocus(engine);
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wparam, lparam);
+  });
 }
 
 Result<HWND> create_host_window(HWND main, bool visible) {
@@ -189,6 +192,11 @@ class WebViewBuilder {
     }
     context_ = profile_context(*folder);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // A declaration the engine could not be started with is no engine
+    // failure: its text stands as it is ("Invalid proxy url").
+    auto plan = environment_plan(setup_.options, user_language_buffer());
+    if (!plan) return Error{plan.error()};
+    plan_ = std::move(*plan);
 
     auto engine_steps = build();
     if (!engine_steps) return Error{create_webview_error(engine_steps.error())};
@@ -215,9 +223,7 @@ class WebViewBuilder {
   Status create_environment() {
     const Loader* loader = setup_.loader ? setup_.loader : webview2::loader();
     if (!loader) return webview2_failure(HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
-    auto plan = environment_plan(setup_.options, user_language_buffer());
-    if (!plan) return Error{plan.error()};
-    auto options = make_environment_options(*plan);
+    auto options = make_environment_options(plan_);
     auto done = std::make_shared<Completion<ICoreWebView2Environment>>();
     auto handler = make_handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [done](HRESULT code, ICoreWebView2Environment* environment) {
@@ -322,6 +328,7 @@ class WebViewBuilder {
   WebViewHooks hooks_;
   std::unique_ptr<WebView> view_;
   std::shared_ptr<ProfileContext> context_;
+  EnvironmentPlan plan_;
 };
 
 Status WebViewBuilder::add_script(const std::string& script) {
@@ -354,16 +361,16 @@ Status WebViewBuilder::install_schemes() {
                   : webview->AddWebResourceRequestedFilter(filter.c_str(), kWebResourceContextAll);
     if (auto s = check(hr); !s) return s;
   }
-  auto routing = std::make_shared<SchemeRouting>(SchemeRouting{
-      setup_.options.label, protocol, hooks_.schemes, view_->host_, view_->environment_});
+  auto deferred_work = install_deferred_work(view_->host_);
+  if (!deferred_work) return Error{deferred_work.error()};
+  auto routing = make_scheme_routing(setup_.options.label, protocol, hooks_.schemes,
+                                     std::move(*deferred_work), view_->environment_);
   auto handler = make_handler<ICoreWebView2WebResourceRequestedEventHandler>(
       [routing](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
         return route_scheme_request(*routing, args);
       });
   EventToken token{};
-  if (auto s = check(webview->add_WebResourceRequested(handler.get(), &token)); !s) return s;
-  install_deferred_work(view_->host_);
-  return ok_status();
+  return check(webview->add_WebResourceRequested(handler.get(), &token));
 }
 
 Status WebViewBuilder::install_handlers() {
@@ -410,7 +417,9 @@ Status WebViewBuilder::install_handlers() {
       });
   if (auto s = check(webview->add_NewWindowRequested(new_window.get(), &token)); !s) return s;
 
-  install_deferred_work(host);
+  if (auto deferred_work = install_deferred_work(host); !deferred_work) {
+    return Error{deferred_work.error()};
+  }
 
   auto webview4 = view_->webview_.query<ICoreWebView2_4>();
   if (!webview4) return webview2_failure(E_NOINTERFACE);

@@ -1,11 +1,14 @@
-// The window's own OLE drop target: files dragged over the window become
-// drag events. The web view handles drops over its own area itself.
+// The shell's OLE drop target, for the window's own area and for the engine's
+// windows alike: files dragged over it become drag events, with the paths and
+// the cursor in the client coordinates of the window it is registered on.
+// Drags that carry no files are not reported.
 #pragma once
 
 #include <ole2.h>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +33,20 @@ class DropTarget final : public IDropTarget {
                                  DWORD* effect) override;
 
  private:
+  ~DropTarget() = default;
   PhysicalPosition client_position(POINTL point) const;
+  void report(WindowEvent event);
 
   std::atomic<ULONG> references_{1};
   HWND window_;
   Emit emit_;
-  bool has_files_ = false;
+  DWORD effect_ = DROPEFFECT_NONE;
+  bool dragging_files_ = false;
 };
 
-// The file paths of a CF_HDROP data object (UTF-8); empty when it holds none.
-std::vector<std::string> dropped_paths(IDataObject* data);
+// The file paths (UTF-8) of a CF_HDROP data object, in its order; unset when
+// it holds no file list. `finish` hands the medium back as a drop does
+// (DragFinish); otherwise it is only looked at.
+std::optional<std::vector<std::string>> dropped_paths(IDataObject* data, bool finish);
 
 }  // namespace orvix::host::win32

@@ -69,16 +69,18 @@ std::optional<MonitorArea> monitor_area(HMONITOR monitor) {
 
 Rect to_rect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-Status initialize_ole_for(HWND window, IDropTarget* target) {
+// Each failure is fatal where it happens, so its report names this place and
+// the call that failed.
+void initialize_ole_for(HWND window, IDropTarget* target) {
   const HRESULT ole = OleInitialize(nullptr);
   if (ole == RPC_E_CHANGED_MODE || ole == OLE_E_WRONGCOMPOBJ) {
-    return Error{"OleInitialize failed: " + system_error_text(static_cast<DWORD>(ole))};
+    throw FatalError("OleInitialize failed: " + system_error_text(static_cast<DWORD>(ole)));
   }
   const HRESULT registered = RegisterDragDrop(window, target);
   if (FAILED(registered)) {
-    return Error{"RegisterDragDrop failed: " + system_error_text(static_cast<DWORD>(registered))};
+    throw FatalError("RegisterDragDrop failed: " +
+                     system_error_text(static_cast<DWORD>(registered)));
   }
-  return ok_status();
 }
 
 }  // namespace
@@ -124,19 +126,20 @@ Result<NativeWindow*> NativeWindow::create(const WindowParams& params, WindowEve
     return Error{"failed to create the window: " + system_error_text(error)};
   }
   self->window_ = window;
-  const Status finished = self->finish_creation(params);
-  if (!finished) {
+  try {
+    self->finish_creation(params);
+  } catch (...) {
     // Attaching the subclass is the last step that can fail, so the object is
-    // still ours to release.
+    // still ours to release; the fatal error goes on to start-up's report.
     RevokeDragDrop(window);
     DestroyWindow(window);
     delete self;
-    return Error{finished.error()};
+    throw;
   }
   return self;
 }
 
-Status NativeWindow::finish_creation(const WindowParams& params) {
+void NativeWindow::finish_creation(const WindowParams& params) {
   allow_dark_mode_for_window(window_);
   register_touch(window_);
   scale_ = scale_factor_for_dpi(window_dpi(window_));
@@ -162,14 +165,13 @@ Status NativeWindow::finish_creation(const WindowParams& params) {
   if (params.flags.drag_and_drop) {
     drop_target_ = ComPtr<DropTarget>::adopt(
         new DropTarget(window_, [this](WindowEvent event) { emit(std::move(event)); }));
-    if (Status ole = initialize_ole_for(window_, drop_target_.get()); !ole) return ole;
+    initialize_ole_for(window_, drop_target_.get());
   }
   if (!SetWindowSubclass(window_, &NativeWindow::subclass_procedure, 0,
                          reinterpret_cast<DWORD_PTR>(this))) {
-    return Error{"SetWindowSubclass failed: " + system_error_text(GetLastError())};
+    throw FatalError("SetWindowSubclass failed: " + system_error_text(GetLastError()));
   }
   RedrawWindow(window_, nullptr, nullptr, RDW_INTERNALPAINT);
-  return ok_status();
 }
 
 void NativeWindow::add_event_listener(WindowEventListener listener) {
@@ -244,6 +246,9 @@ void NativeWindow::on_size(WPARAM kind, LPARAM size) {
 }
 
 void NativeWindow::on_dpi_changed(WPARAM wparam, const RECT& suggested_rect) {
+  // A message that repeats the current scale changes nothing: decided before
+  // anything of the window is read.
+  if (!changed_scale(scale_, LOWORD(wparam))) return;
   const PhysicalSize old_client = client_size(window_);
   const DpiChangeDecision decision = decide_dpi_change({.old_scale = scale_,
                                                         .new_dpi = LOWORD(wparam),

@@ -57,7 +57,9 @@ class NativeWindow final : public WindowHandle {
   static LRESULT CALLBACK subclass_procedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
-  Status finish_creation(const WindowParams& params);
+  // Its failures (OLE, drag and drop, the subclass) are fatal, thrown where
+  // they happen.
+  void finish_creation(const WindowParams& params);
   void emit(WindowEvent event);
   void on_min_max_info(MINMAXINFO& info);
   void on_size(WPARAM kind, LPARAM size);

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "host/window/fatal.h"
+
 namespace orvix::host::win32 {
 
 inline constexpr std::string_view kPostMessageFailed =
@@ -18,5 +20,14 @@ struct ShellMessages {
 };
 
 const ShellMessages& shell_messages();
+
+// Registers a window message. A failed registration (0) is fatal: the shell
+// would use WM_NULL, which other programs send to probe whether a window
+// still answers, and act on it.
+UINT register_window_message(const wchar_t* name, SourceLocation where = SourceLocation::current());
+UINT register_window_message(const char* name, SourceLocation where = SourceLocation::current());
+
+// The check both make of the system's answer, with its last error.
+UINT checked_window_message(UINT id, std::string_view name, DWORD error, SourceLocation where);
 
 }  // namespace orvix::host::win32

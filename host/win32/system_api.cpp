@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/win32/handles.h"
+#include "host/window/export_table.h"
 #include "host/window/utf16.h"
 
 namespace orvix::host::win32 {
@@ -31,9 +32,14 @@ FARPROC find_function(const wchar_t* module, const char* name) {
   return handle ? GetProcAddress(handle, name) : nullptr;
 }
 
-FARPROC find_function(const wchar_t* module, WORD ordinal) {
+FARPROC find_unnamed_function(const wchar_t* module, WORD ordinal) {
   HMODULE handle = module_handle(module);
-  return handle ? GetProcAddress(handle, MAKEINTRESOURCEA(ordinal)) : nullptr;
+  if (!handle) return nullptr;
+  // A loaded module starts with its headers, which fit in the first page.
+  const auto* base = reinterpret_cast<const uint8_t*>(handle);
+  const auto size = pe_image_size({base, 0x1000});
+  if (!size || export_kind({base, *size}, ordinal) != ExportKind::kUnnamed) return nullptr;
+  return GetProcAddress(handle, MAKEINTRESOURCEA(ordinal));
 }
 
 OsVersion os_version() {

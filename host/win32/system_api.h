@@ -13,15 +13,22 @@ namespace orvix::host::win32 {
 // The address of `name` in `module`, loading the module once for the life of
 // the process; nullptr when either is missing.
 FARPROC find_function(const wchar_t* module, const char* name);
-FARPROC find_function(const wchar_t* module, WORD ordinal);
+
+// An export by ordinal, only when the module's export table gives that
+// ordinal no name: undocumented functions exported without names elsewhere
+// carry other functions' names at the same ordinals; null then, or when
+// missing.
+FARPROC find_unnamed_function(const wchar_t* module, WORD ordinal);
 
 template <typename Function>
 Function find(const wchar_t* module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(find_function(module, name)));
 }
+
 template <typename Function>
-Function find(const wchar_t* module, WORD ordinal) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(find_function(module, ordinal)));
+Function find_unnamed(const wchar_t* module, WORD ordinal) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(find_unnamed_function(module, ordinal)));
 }
 
 // The real version (RtlGetVersion), not the one compatibility shims report.

@@ -8,7 +8,9 @@ namespace orvix::host::win32 {
 
 namespace {
 
-// uxtheme's unnamed exports.
+// uxtheme's unnamed exports. Looked up only where they have no name: the
+// same ordinals named are other functions (Wine's uxtheme), and calling one
+// of those as ours crashes.
 constexpr WORD kRefreshImmersiveColorPolicyState = 104;
 constexpr WORD kShouldAppsUseDarkMode = 132;
 constexpr WORD kAllowDarkModeForWindow = 133;
@@ -26,20 +28,22 @@ const OsVersion& version() {
 void allow_dark_mode_for_app() {
   if (!dark_mode_supported(version())) return;
   if (app_dark_mode_call(version().build) == AppDarkModeCall::kSetPreferredAppMode) {
-    if (auto set_mode = find<int(WINAPI*)(int)>(L"uxtheme.dll", kSetPreferredAppMode)) {
+    if (auto set_mode = find_unnamed<int(WINAPI*)(int)>(L"uxtheme.dll", kSetPreferredAppMode)) {
       set_mode(kAllowDark);
     }
-  } else if (auto allow = find<BOOL(WINAPI*)(BOOL)>(L"uxtheme.dll", kSetPreferredAppMode)) {
+  } else if (auto allow = find_unnamed<BOOL(WINAPI*)(BOOL)>(L"uxtheme.dll", kSetPreferredAppMode)) {
     allow(TRUE);
   }
-  if (auto refresh = find<void(WINAPI*)()>(L"uxtheme.dll", kRefreshImmersiveColorPolicyState)) {
+  if (auto refresh =
+          find_unnamed<void(WINAPI*)()>(L"uxtheme.dll", kRefreshImmersiveColorPolicyState)) {
     refresh();
   }
 }
 
 void allow_dark_mode_for_window(HWND window) {
   if (!dark_mode_supported(version())) return;
-  if (auto allow = find<BOOL(WINAPI*)(HWND, BOOL)>(L"uxtheme.dll", kAllowDarkModeForWindow)) {
+  if (auto allow =
+          find_unnamed<BOOL(WINAPI*)(HWND, BOOL)>(L"uxtheme.dll", kAllowDarkModeForWindow)) {
     allow(window, TRUE);
   }
 }
@@ -52,7 +56,8 @@ SystemThemeSignals read_system_theme_signals() {
           HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
           L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS) {
     signals.apps_use_light_theme = value;
-  } else if (auto should_use_dark = find<bool(WINAPI*)()>(L"uxtheme.dll", kShouldAppsUseDarkMode)) {
+  } else if (auto should_use_dark =
+                 find_unnamed<bool(WINAPI*)()>(L"uxtheme.dll", kShouldAppsUseDarkMode)) {
     signals.should_apps_use_dark_mode = should_use_dark();
   }
   HIGHCONTRASTA contrast{};

@@ -5,11 +5,20 @@
 
 namespace orvix::host {
 
+std::optional<double> changed_scale(double old_scale, uint32_t new_dpi) {
+  const double new_scale = scale_factor_for_dpi(new_dpi);
+  if (std::abs(new_scale - old_scale) < std::numeric_limits<double>::epsilon()) {
+    return std::nullopt;
+  }
+  return new_scale;
+}
+
 DpiChangeDecision decide_dpi_change(const DpiChangeInput& input) {
-  const double new_scale = scale_factor_for_dpi(input.new_dpi);
-  if (std::abs(new_scale - input.old_scale) < std::numeric_limits<double>::epsilon()) {
+  const std::optional<double> changed = changed_scale(input.old_scale, input.new_dpi);
+  if (!changed) {
     return {.ignore = true, .new_scale = input.old_scale, .new_client = input.old_client};
   }
+  const double new_scale = *changed;
   const bool may_resize = !input.maximized && !input.fullscreen;
   PhysicalSize client = input.old_client;
   // Without live dragging the system keeps the outline's size; growing the

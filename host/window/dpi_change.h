@@ -29,6 +29,10 @@ struct DpiChangeDecision {
 
 DpiChangeDecision decide_dpi_change(const DpiChangeInput& input);
 
+// The scale a DPI change brings, or unset when it repeats `old_scale`: then
+// nothing happens at all, and the window is not even read.
+std::optional<double> changed_scale(double old_scale, uint32_t new_dpi);
+
 // Windows 11 (build 22000 on) places the window itself; earlier builds need
 // the placement computed by window_rect_after_dpi_change.
 bool system_places_window_on_dpi_change(uint32_t build);

@@ -55,11 +55,17 @@ struct DragDropped {
   PhysicalPosition position;
 };
 struct DragLeft {};
+// Observed by the window's web view: a page started loading (content is
+// arriving) or finished (its navigation completed), at the web view's URL.
+struct PageLoaded {
+  bool finished = false;
+  std::string url;
+};
 }  // namespace event
 
 using WindowEvent =
     std::variant<event::Resized, event::Moved, event::CloseRequested, event::Destroyed,
                  event::Focused, event::ScaleFactorChanged, event::ThemeChanged, event::DragEntered,
-                 event::DragOver, event::DragDropped, event::DragLeft>;
+                 event::DragOver, event::DragDropped, event::DragLeft, event::PageLoaded>;
 
 }  // namespace orvix::host

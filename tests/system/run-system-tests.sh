@@ -3,12 +3,12 @@
 # Xvfb display (large enough for a 150 % window) with a private prefix copy.
 # usage: run-system-tests.sh <orvix-desktop.exe> <orvix-window-probe.exe>
 #                            <failing-context.exe> <failing-webview.exe>
-#                            [<runtime folder> <register-runtime.sh>]
+#                            <failing-listener.exe> [<runtime folder> <register-runtime.sh>]
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
 
-exe=$1 probe_exe=$2 failing_context=$3 failing_webview=$4 runtime=${5:-} register=${6:-}
+exe=$1 probe_exe=$2 failing_context=$3 failing_webview=$4 failing_listener=$5 runtime=${6:-} register=${7:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvix-system.XXXXXX")
 export WINEPREFIX=$work/prefix
 trap 'stop_prefix "$WINEPREFIX"; rm -rf "$work"' EXIT
@@ -105,12 +105,29 @@ failing_webview_build() {
   contains "with the setup message" "Failed to setup app: web view refused on purpose (test build)" "$text"
 }
 
-export ORVIX_SCREENSHOT="${ORVIX_SCREENSHOT:-}" client probe_exe failing_context failing_webview work kTitle
+# A fatal error in a window listener after start-up: kept at the window
+# procedure, raised again by the run loop.
+failing_listener_build() {
+  local err="$work/stderr-listener.txt"
+  wine "$failing_listener" 2>"$err" &
+  local pid=$!
+  wait_for_window 30 >/dev/null || { check "window appears for the failing listener" yes no; kill $pid; return; }
+  probe close >/dev/null
+  wait_for_exit $pid 30
+  check "a listener's fatal error exits with 101" 101 $?
+  local text
+  text=$(tr -d '\r' <"$err")
+  contains "reported by the main thread" "fatal error in thread 'main'" "$text"
+  contains "where the listener raised it" "tests/system/failing_listener_main.cpp:" "$text"
+  contains "with its message" "window listener failed on purpose (test build)" "$text"
+}
+
+export ORVIX_SCREENSHOT="${ORVIX_SCREENSHOT:-}" client probe_exe failing_context failing_webview failing_listener work kTitle
 
 for scenario in "window_at_dpi 96 1280x860 960x640" "window_at_dpi 144 1920x1290 1440x960" \
-                "alt_f4" "failing_context_build" "failing_webview_build"; do
+                "alt_f4" "failing_context_build" "failing_webview_build" "failing_listener_build"; do
   echo "# $scenario"
-  out=$(xvfb-run -a -n "$XVFB_FIRST" -s "$kScreen" bash -c "failures=0; $(declare -f check contains probe value icon_sizes set_dpi window_at_dpi alt_f4 failing_context_build failing_webview_build wait_for_window wait_for_exit); $scenario; exit \$failures" 2>&1)
+  out=$(xvfb-run -a -n "$XVFB_FIRST" -s "$kScreen" bash -c "failures=0; $(declare -f check contains probe value icon_sizes set_dpi window_at_dpi alt_f4 failing_context_build failing_webview_build failing_listener_build wait_for_window wait_for_exit); $scenario; exit \$failures" 2>&1)
   status=$?
   echo "$out"
   failures=$((failures + status))

@@ -99,6 +99,23 @@ TEST_F(AppEngineTest, MainWindowStartsAtTheHomePageWithScriptZeroFirst) {
             -1);
 }
 
+TEST_F(AppEngineTest, PageLoadsAreReportedAsTheWindowsEvents) {
+  ASSERT_TRUE(create().ok());
+  const auto entries = fake::journal().entries();
+  EXPECT_NE(find_entry(entries, "WebView.add_ContentLoading()"), -1);
+  EXPECT_NE(find_entry(entries, "WebView.add_NavigationCompleted()"), -1);
+  fake::raise_content_loading();
+  fake::raise_navigation_completed();
+  ASSERT_EQ(window_->reported.size(), 2u);
+  const auto* started = std::get_if<event::PageLoaded>(&window_->reported[0]);
+  const auto* finished = std::get_if<event::PageLoaded>(&window_->reported[1]);
+  ASSERT_TRUE(started && finished);
+  EXPECT_FALSE(started->finished);
+  EXPECT_TRUE(finished->finished);
+  EXPECT_EQ(started->url, "https://velmora.ai/");
+  EXPECT_EQ(finished->url, "https://velmora.ai/");
+}
+
 TEST_F(AppEngineTest, OpenerRequestIsRefusedByTheAclWithCorsHeaders) {
   ASSERT_TRUE(create().ok());
   auto outcome =

@@ -1,5 +1,6 @@
-// Files dragged onto the engine's window become the window's drag events,
-// with the paths in order and the cursor in the window's client coordinates.
+// Files dragged onto the engine's windows or the window's own area become the
+// window's drag events, with the paths in order and the cursor in the client
+// coordinates of the window the target is registered on.
 #include "host/webview2/drop_target.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "host/webview2/com_object.h"
 #include "host/webview2/tests/test_support.h"
+#include "host/win32/drop_target.h"
 
 namespace orvix::host::webview2 {
 
@@ -69,7 +71,7 @@ class DropTargetTest : public ::testing::Test {
   void SetUp() override {
     window_ = testing::create_main_window(400, 300);
     target_ = ComPtr<IDropTarget>::adopt(
-        new_drop_target(window_, [this](WindowEvent e) { events_.push_back(std::move(e)); }));
+        new win32::DropTarget(window_, [this](WindowEvent e) { events_.push_back(std::move(e)); }));
   }
   void TearDown() override {
     target_.reset();

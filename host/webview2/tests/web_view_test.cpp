@@ -12,6 +12,8 @@
 #include "dev-runtimes/recording/fake_runtime.h"
 #include "host/webview2/tests/test_support.h"
 #include "host/webview2/wide.h"
+#include "host/win32/proc_guard.h"
+#include "host/window/fatal.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -58,10 +60,11 @@ class WebViewTest : public ::testing::Test {
          }});
     h.schemes.push_back({"ipc", [this](std::string_view, HttpRequest request, Responder respond) {
                            seen_request_ = request;
-                           respond(HttpResponse{403,
-                                                {{"Content-Type", "text/plain"},
-                                                 {"Access-Control-Allow-Origin", "*"}},
-                                                "refused"});
+                           EXPECT_TRUE(respond(HttpResponse{403,
+                                                            {{"Content-Type", "text/plain"},
+                                                             {"Access-Control-Allow-Origin", "*"}},
+                                                            "refused"})
+                                           .ok());
                          }});
     h.on_message = [this](std::string_view source, std::string_view text) {
       messages_.push_back(std::string(source) + " " + std::string(text));
@@ -227,8 +230,8 @@ TEST_F(WebViewTest, AnswerFromAWorkerThreadTravelsThroughTheDeferredWorkMessage)
   std::atomic<bool> answered_on_worker{false};
   on_asset_ = [&](HttpRequest, Responder respond) {
     worker = std::thread([&answered_on_worker, respond = std::move(respond)] {
-      respond(HttpResponse{200, {{"Content-Type", "text/html"}}, "<html></html>"});
-      answered_on_worker = true;
+      answered_on_worker =
+          respond(HttpResponse{200, {{"Content-Type", "text/html"}}, "<html></html>"}).ok();
     });
   };
   ASSERT_TRUE(create().ok());
@@ -243,6 +246,116 @@ TEST_F(WebViewTest, AnswerFromAWorkerThreadTravelsThroughTheDeferredWorkMessage)
   EXPECT_EQ(outcome->status, 200);
   EXPECT_EQ(outcome->reason, "OK");
   EXPECT_EQ(outcome->body, "<html></html>");
+  EXPECT_EQ(fake::off_thread_releases(), std::vector<std::string>{});
+}
+
+// The page closed its window (or the user the client) while a worker was
+// still answering: the answer cannot reach the UI thread any more. The
+// worker is told so, releases nothing of the engine's, and the request's
+// deferral is completed on the UI thread when the web view goes.
+TEST_F(WebViewTest, AnAnswerFromAWorkerAfterThePageClosedIsRefusedOnTheWorker) {
+  Responder kept;
+  on_asset_ = [&](HttpRequest, Responder respond) { kept = std::move(respond); };
+  ASSERT_TRUE(create().ok());
+  auto outcome = fake::raise_resource_request("GET", "http://velmora.localhost/", {}, "");
+  ASSERT_TRUE(kept);
+  fake::raise_close_requested();
+  std::optional<Status> answered;
+  std::thread worker([&, respond = std::move(kept)] {
+    answered = respond(HttpResponse{200, {}, "late"});
+  });
+  worker.join();
+  ASSERT_TRUE(answered.has_value());
+  ASSERT_FALSE(answered->ok());
+  EXPECT_TRUE(answered->error().starts_with("PostMessage failed ; is the messages queue full?"))
+      << answered->error();
+  EXPECT_EQ(fake::off_thread_releases(), std::vector<std::string>{});
+  view_.reset();
+  EXPECT_TRUE(outcome->completed);
+  EXPECT_EQ(fake::off_thread_releases(), std::vector<std::string>{});
+}
+
+// The answer was posted, but the host window went before its message was
+// handled: the posted box is freed with the window, on the UI thread, and
+// nothing waits for ever.
+TEST_F(WebViewTest, AnAnswerPostedJustBeforeThePageClosedIsFreedWithTheWindow) {
+  const int deferrals_before = fake::live_objects("Deferral");
+  const int requests_before = fake::live_objects("WebResourceRequestedEventArgs");
+  Responder kept;
+  on_asset_ = [&](HttpRequest, Responder respond) { kept = std::move(respond); };
+  ASSERT_TRUE(create().ok());
+  auto outcome = fake::raise_resource_request("GET", "http://velmora.localhost/", {}, "");
+  std::thread worker([respond = std::move(kept)] {
+    EXPECT_TRUE(respond(HttpResponse{200, {}, "in time"}).ok());
+  });
+  worker.join();
+  fake::raise_close_requested();
+  pump_until([] { return false; }, std::chrono::milliseconds(200));
+  view_.reset();
+  EXPECT_TRUE(outcome->completed);
+  EXPECT_EQ(fake::live_objects("Deferral"), deferrals_before);
+  EXPECT_EQ(fake::live_objects("WebResourceRequestedEventArgs"), requests_before);
+  EXPECT_EQ(fake::off_thread_releases(), std::vector<std::string>{});
+}
+
+// The engine calls the handlers from its own frames: a fatal error in a
+// hook must be kept for the run loop, not unwind through them.
+TEST_F(WebViewTest, AFatalErrorInAHandlerIsKeptForTheRunLoop) {
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+  };
+  WebViewHooks h = hooks();
+  h.on_message = [](std::string_view, std::string_view) { throw FatalError("message hook"); };
+  h.navigation_hooks.push_back([](std::string_view) -> bool { throw FatalError("navigation"); });
+  h.on_page_load = [](PageLoad, std::string_view) { throw FatalError("page load"); };
+  ASSERT_TRUE(create(main_options(), std::move(h)).ok());
+  const Case cases[] = {
+      {"message hook", [] { fake::raise_web_message("https://velmora.ai/", std::string("x")); }},
+      {"navigation", [] { fake::raise_navigation_starting("https://velmora.ai/next"); }},
+      {"page load", [] { fake::raise_content_loading(); }},
+      {"deferred work",
+       [this] {
+         auto queue = install_deferred_work(view_->host_window());
+         ASSERT_TRUE(queue.ok());
+         ASSERT_TRUE((*queue)->post([] { throw FatalError("deferred work"); }).ok());
+         pump_until([] { return win32::has_kept_fatal(); });
+       }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NO_THROW(c.raise()) << c.name;
+    ASSERT_TRUE(win32::has_kept_fatal()) << c.name;
+    try {
+      win32::rethrow_kept_fatal();
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.message(), c.name);
+    }
+  }
+}
+
+// The UI thread reads the body: a page posting without end must not freeze
+// the window, so reading stops past the cap and the answer is 413.
+TEST_F(WebViewTest, BodiesAreReadUpToTheCapAndLargerOnesAnswered413) {
+  ASSERT_TRUE(create().ok());
+  struct Case {
+    size_t size;
+    bool reaches_handler;
+  };
+  for (const Case c : {Case{kMaxRequestBody, true}, Case{kMaxRequestBody + 1, false}}) {
+    seen_request_.reset();
+    std::string body(c.size, 'b');
+    body.back() = 'z';
+    auto outcome = fake::raise_resource_request("POST", "http://ipc.localhost/x", {}, body);
+    ASSERT_EQ(seen_request_.has_value(), c.reaches_handler) << c.size;
+    if (c.reaches_handler) {
+      EXPECT_EQ(seen_request_->body.size(), c.size);
+      EXPECT_EQ(seen_request_->body.back(), 'z');
+    } else {
+      EXPECT_FALSE(outcome->deferred);
+      EXPECT_EQ(outcome->status, 413);
+      EXPECT_EQ(outcome->reason, "Payload Too Large");
+    }
+  }
 }
 
 TEST_F(WebViewTest, RequestThatCannotBeBuiltGets400WithoutAHandler) {
@@ -489,7 +602,9 @@ TEST_F(WebViewTest, InvalidProxyFailsBeforeTheEngineStarts) {
   options.proxy_url = "ftp://proxy:21";
   auto created = create(options, hooks());
   ASSERT_FALSE(created.ok());
-  EXPECT_NE(created.error().find("Invalid proxy url"), std::string::npos);
+  // Not an engine failure: the text stands as it is, without the engine's
+  // prefixes.
+  EXPECT_EQ(created.error(), "Invalid proxy url");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/win32/proc_guard.h"
+#include "host/win32/shell_messages.h"
 #include "host/win32/tests/pump.h"
 #include "host/win32/timer_thread.h"
 #include "host/window/fatal.h"
@@ -74,6 +75,24 @@ TEST(MessageWindow, AFatalErrorInQueuedWorkSurfacesAfterDispatch) {
     EXPECT_EQ(error.message(), "boom");
   }
   EXPECT_FALSE(has_kept_fatal());
+}
+
+// A registration that fails must stop the shell where it happened, not leave
+// it treating WM_NULL as its own message.
+TEST(RegisteredMessages, AFailedRegistrationIsFatalWhereItWasMade) {
+  const SourceLocation here = SourceLocation::current();
+  try {
+    checked_window_message(0, "Velmora.Test", ERROR_NOT_ENOUGH_MEMORY, here);
+    FAIL() << "no fatal error";
+  } catch (const FatalError& error) {
+    EXPECT_TRUE(error.message().starts_with("RegisterWindowMessage failed for \"Velmora.Test\": "))
+        << error.message();
+    EXPECT_NE(error.message().find("(os error 8)"), std::string::npos) << error.message();
+    EXPECT_EQ(error.where().line(), here.line());
+  }
+  EXPECT_EQ(checked_window_message(0xC123, "Velmora.Test", 0, here), 0xC123u);
+  EXPECT_NE(register_window_message("Velmora.Test"), 0u);
+  EXPECT_EQ(register_window_message("Velmora.Test"), register_window_message(L"Velmora.Test"));
 }
 
 TEST(TimerThread, ADeadlineWakesTheLoop) {

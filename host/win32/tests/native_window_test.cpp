@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "host/win32/dpi.h"
 #include "host/win32/shell_messages.h"
+#include "host/win32/system_api.h"
 #include "host/win32/tests/pump.h"
 #include "host/win32/wide_text.h"
 #include "host/window/fatal.h"
@@ -238,6 +241,31 @@ TEST_F(NativeWindowTest, FatalErrorInAHandlerIsKeptForTheLoop) {
   EXPECT_THROW(rethrow_kept_fatal(), FatalError);
 }
 
+// A thread in the multithreaded apartment cannot initialise OLE: the
+// window's drag-and-drop set-up fails, and the report names that step and
+// its place rather than a generic set-up failure.
+TEST(NativeWindowSetUp, AnOleFailureIsFatalWhereItHappens) {
+  std::optional<FatalError> raised;
+  bool created = false;
+  std::thread thread([&] {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    RecordingSink sink;
+    std::vector<uint8_t> icon = red_icon();
+    try {
+      created = NativeWindow::create(main_window_params(icon), sink).ok();
+    } catch (const FatalError& error) {
+      raised = error;
+    }
+    CoUninitialize();
+  });
+  thread.join();
+  EXPECT_FALSE(created);
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_TRUE(raised->message().starts_with("OleInitialize failed: ")) << raised->message();
+  EXPECT_TRUE(std::string_view(raised->where().file_name()).ends_with("native_window.cpp"))
+      << raised->where().file_name();
+}
+
 TEST(NativeWindowFlags, NotClosableGreysTheCloseItem) {
   RecordingSink sink;
   std::vector<uint8_t> icon = red_icon();
@@ -251,6 +279,112 @@ TEST(NativeWindowFlags, NotClosableGreysTheCloseItem) {
   EXPECT_TRUE(state & MF_GRAYED);
   EXPECT_FALSE(GetWindowLongW(hwnd, GWL_STYLE) & WS_THICKFRAME);
   DestroyWindow(hwnd);
+}
+
+// The user's "AppsUseLightTheme" for the length of a test; the value the
+// prefix had comes back afterwards.
+class AppsUseLightTheme {
+ public:
+  explicit AppsUseLightTheme(DWORD value) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
+                    nullptr);
+    DWORD size = sizeof old_;
+    had_value_ = RegGetValueW(key_, nullptr, kName, RRF_RT_REG_DWORD, nullptr, &old_, &size) ==
+                 ERROR_SUCCESS;
+    set(value);
+  }
+  ~AppsUseLightTheme() {
+    if (had_value_) {
+      set(old_);
+    } else {
+      RegDeleteValueW(key_, kName);
+    }
+    RegCloseKey(key_);
+  }
+  void set(DWORD value) {
+    RegSetValueExW(key_, kName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  }
+
+ private:
+  static constexpr wchar_t kKey[] =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+  static constexpr wchar_t kName[] = L"AppsUseLightTheme";
+  HKEY key_ = nullptr;
+  DWORD old_ = 0;
+  bool had_value_ = false;
+};
+
+void broadcast_setting_change() {
+  SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                      reinterpret_cast<LPARAM>(L"ImmersiveColorSet"), SMTO_ABORTIFHUNG, 5000,
+                      nullptr);
+}
+
+TEST(NativeWindowTheme, FollowsTheUsersSettingAtCreationAndOnSettingChange) {
+  // The theme path runs only on Windows 10 1809 and later; so must the tests.
+  const OsVersion version = os_version();
+  ASSERT_TRUE(dark_mode_supported(version))
+      << "the test prefix reports " << version.major << "." << version.minor << "." << version.build
+      << ", not Windows 10";
+  AppsUseLightTheme setting(0);
+  RecordingSink sink;
+  std::vector<uint8_t> icon = red_icon();
+  auto created = NativeWindow::create(main_window_params(icon), sink);
+  ASSERT_TRUE(created.ok()) << created.error();
+  NativeWindow* window = *created;
+  const HWND hwnd = window->hwnd();
+  EXPECT_EQ(window->theme(), Theme::kDark);
+
+  setting.set(1);
+  broadcast_setting_change();
+  EXPECT_EQ(window->theme(), Theme::kLight);
+  ASSERT_EQ(sink.count<event::ThemeChanged>(), 1);
+  EXPECT_EQ(sink.last<event::ThemeChanged>()->theme, Theme::kLight);
+
+  broadcast_setting_change();
+  EXPECT_EQ(sink.count<event::ThemeChanged>(), 1);
+  DestroyWindow(hwnd);
+}
+
+// Whether `module` lists a name for the export at `ordinal`, asked the
+// loader's way: a name whose address is the ordinal's.
+bool has_name(HMODULE module, WORD ordinal) {
+  const FARPROC target = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
+  const auto* base = reinterpret_cast<const BYTE*>(module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& entry =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  const auto* exports =
+      reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+  const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+    if (GetProcAddress(module, reinterpret_cast<const char*>(base + names[i])) == target)
+      return true;
+  }
+  return false;
+}
+
+bool running_under_wine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Calling one of these where it has a name calls another function: Wine's
+// uxtheme gives ordinal 104 to a named function of its own, and the client
+// crashed calling it as the colour-policy refresh.
+TEST(SystemApi, DarkModeOrdinalsAreOfferedOnlyWithoutANameInTheExportTable) {
+  HMODULE uxtheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  ASSERT_NE(uxtheme, nullptr);
+  for (WORD ordinal : {WORD{104}, WORD{132}, WORD{133}, WORD{135}}) {
+    const bool exported = GetProcAddress(uxtheme, MAKEINTRESOURCEA(ordinal)) != nullptr;
+    const bool named = exported && has_name(uxtheme, ordinal);
+    if (running_under_wine() && ordinal == 104) {
+      EXPECT_TRUE(named);
+    }
+    EXPECT_EQ(find_unnamed_function(L"uxtheme.dll", ordinal) != nullptr, exported && !named)
+        << ordinal;
+  }
+  FreeLibrary(uxtheme);
 }
 
 }  // namespace

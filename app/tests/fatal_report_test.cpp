@@ -1,0 +1,47 @@
+#include "app/fatal_report.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "base/thread_name.h"
+
+namespace orvix::app {
+namespace {
+
+std::string report_of(std::exception_ptr error, SourceLocation where) {
+  ::testing::internal::CaptureStderr();
+  write_fatal_report(error, where);
+  return ::testing::internal::GetCapturedStderr();
+}
+
+// A worker's failure, whatever was thrown, becomes one report of that thread:
+// a FatalError names where it was raised, anything else the place handling it.
+TEST(FatalReport, AnyErrorBecomesTheThreadsReport) {
+  set_current_thread_name("worker");
+  const FatalError raised("random source failed");
+  const SourceLocation handler = SourceLocation::current();
+  const std::string raised_at = std::string(project_relative_path(raised.where().file_name())) +
+                                ":" + std::to_string(raised.where().line());
+  const std::string handled_at = std::string(project_relative_path(handler.file_name())) + ":" +
+                                 std::to_string(handler.line());
+  struct Case {
+    std::exception_ptr error;
+    std::string location, message;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(raised), raised_at, "random source failed"},
+      {std::make_exception_ptr(std::runtime_error("bad thing")), handled_at, "bad thing"},
+      {std::make_exception_ptr(42), handled_at, "unknown error"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = report_of(c.error, handler);
+    EXPECT_TRUE(text.starts_with("fatal error in thread 'worker' (id ")) << text;
+    EXPECT_NE(text.find(") at " + c.location + ":\n" + c.message + "\n"), std::string::npos)
+        << text;
+  }
+}
+
+}  // namespace
+}  // namespace orvix::app
