@@ -1,7 +1,6 @@
 #include "assets/handler.h"
 
 #include "assets/asset_key.h"
-#include "assets/origin.h"
 #include "assets/resolve.h"
 
 namespace orvix::assets {
@@ -10,10 +9,10 @@ struct ApplicationOriginHandler::State {
   std::string window_origin;
   const AssetTable& table;
   CspSettings csp;
-  std::string application_origin;  // as the web view writes it in request URLs
+  std::string request_origin;  // as request URLs reach this handler
 
   HttpResponse handle(const HttpRequest& request) const {
-    Result<Asset> asset = resolve_asset(table, csp, request_path(request.url, application_origin));
+    Result<Asset> asset = resolve_asset(table, csp, request_path(request.url, request_origin));
     HttpResponse response;
     if (!asset) {
       response.status = 500;
@@ -33,9 +32,9 @@ struct ApplicationOriginHandler::State {
 
 ApplicationOriginHandler::ApplicationOriginHandler(std::string window_origin,
                                                    const AssetTable& table, CspSettings csp,
-                                                   bool use_https_scheme)
-    : state_(std::make_shared<const State>(State{std::move(window_origin), table, std::move(csp),
-                                                 application_origin(use_https_scheme).origin()})) {}
+                                                   std::string request_origin)
+    : state_(std::make_shared<const State>(
+          State{std::move(window_origin), table, std::move(csp), std::move(request_origin)})) {}
 
 HttpResponse ApplicationOriginHandler::handle(const HttpRequest& request) const {
   return state_->handle(request);

@@ -632,6 +632,37 @@ describe('requests the shell does not answer', () => {
   });
 });
 
+describe('application origin', () => {
+  // Requests reach the shell's handler as the host hands them over
+  // (velmora://localhost/...), so the path asked for decides the type.
+  const cases = [
+    {path: '/x.svg', type: 'image/svg+xml'},
+    {path: '/icons/logo.svg?v=2#top', type: 'image/svg+xml'},
+    {path: '/no/such/page.css', type: 'text/html'},
+  ];
+  let page;
+  before(async () => {
+    page = await openPage({at: harness.applicationOrigin + '/'});
+  });
+  after(async () => {
+    await page.close();
+  });
+
+  for (const c of cases) {
+    test(`${c.path} is answered as ${c.type}`, async () => {
+      const answer = await page.page.evaluate(async (path) => {
+        const response = await fetch(path);
+        return {
+          status: response.status,
+          type: response.headers.get('Content-Type'),
+          allowOrigin: response.headers.get('Access-Control-Allow-Origin'),
+        };
+      }, c.path);
+      assert.deepEqual(answer, {status: 200, type: c.type, allowOrigin: 'https://velmora.ai'});
+    });
+  }
+});
+
 describe('web view serving custom schemes over https', () => {
   let httpsHarness;
   before(async () => {
