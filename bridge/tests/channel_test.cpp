@@ -360,11 +360,15 @@ TEST(RequestChannel, CommandNameOfEachUrlForm) {
     const Result<std::string> name = channel_command_name(c.url);
     if (!c.name) {
       EXPECT_FALSE(name.ok()) << c.url << " -> " << (name.ok() ? *name : "");
-      if (!name.ok()) EXPECT_EQ(name.error(), "invalid request URL") << c.url;
+      if (!name.ok()) {
+        EXPECT_EQ(name.error(), "invalid request URL") << c.url;
+      }
       continue;
     }
     EXPECT_TRUE(name.ok()) << c.url << ": " << (name.ok() ? "" : name.error());
-    if (name.ok()) EXPECT_EQ(*name, *c.name) << c.url;
+    if (name.ok()) {
+      EXPECT_EQ(*name, *c.name) << c.url;
+    }
   }
 }
 
