@@ -132,9 +132,36 @@ Result<uint32_t> callback_header(const HttpHeaders& headers, std::string_view na
   return *id;
 }
 
+// The URL of an Origin header as a web engine sends it for a web page: a
+// lower-case http(s) scheme and a lower-case host name, no port. The parser
+// would give the same text with "/" added, so it is built directly (every
+// request from the service's pages takes this road); anything else, a port
+// included, is left to the parser.
+std::optional<std::string> plain_origin_url(std::string_view value) {
+  std::string_view host;
+  if (value.starts_with("https://")) {
+    host = value.substr(8);
+  } else if (value.starts_with("http://")) {
+    host = value.substr(7);
+  } else {
+    return std::nullopt;
+  }
+  if (host.empty()) return std::nullopt;
+  for (char c : host) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-')) {
+      return std::nullopt;
+    }
+  }
+  std::string url;
+  url.reserve(value.size() + 1);
+  url.append(value).push_back('/');
+  return url;
+}
+
 Result<std::string> origin_header(const HttpHeaders& headers) {
   const auto value = headers.get("Origin");
   if (!value) return Error{"missing Origin header"};
+  if (auto plain = plain_origin_url(*value)) return std::move(*plain);
   if (!is_visible_ascii(*value)) return Error{"Origin header value must be a string"};
   const auto url = parse_url(*value);
   if (!url) return Error{"Origin header is not a valid URL"};

@@ -3,8 +3,8 @@
 // channel as the web view layer rewrites it (the host's own function), then
 // header lines ("Name: value") up to an empty line, then the body. Every
 // answer must be well-formed and no request may be answered twice, and the
-// command name read directly from the handed-over form must be the one the
-// full URL parser reads.
+// command name and request URL the channel reads directly from the forms it
+// expects must be the ones the full URL parser reads.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -97,5 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   });
   check(answers <= 1);
+  // A request that parses carries the Origin header's URL as the parser
+  // serialises it, however the channel read it.
+  if (const auto parsed = parse_channel_request(request)) {
+    const auto origin = parse_url(*request.headers.get("Origin"));
+    check(origin.ok() && parsed->url == origin->serialize());
+  }
   return 0;
 }

@@ -372,6 +372,49 @@ TEST(RequestChannel, CommandNameOfEachUrlForm) {
   }
 }
 
+// The request URL is the Origin header's URL as the parser serialises it,
+// whether it is built directly (the plain form engines send) or parsed.
+TEST(RequestChannel, RequestUrlOfEachOriginForm) {
+  struct OriginCase {
+    std::string_view origin;
+    std::string_view url;  // empty: the parse fails with `error`
+    std::string_view error = {};
+  };
+  const OriginCase cases[] = {
+      {"https://velmora.ai", "https://velmora.ai/"},
+      {"http://velmora.localhost", "http://velmora.localhost/"},
+      {"https://a-b.example.com", "https://a-b.example.com/"},
+      {"HTTPS://Velmora.AI", "https://velmora.ai/"},
+      {"https://velmora.ai:443", "https://velmora.ai/"},
+      {"https://velmora.ai:8443", "https://velmora.ai:8443/"},
+      {"https://velmora.ai/", "https://velmora.ai/"},
+      {"https://a_b.example", "https://a_b.example/"},
+      {"https://user@velmora.ai", "https://velmora.ai/"},
+      {"file://", "file:///"},
+      {"https://", "", "Origin header is not a valid URL"},
+      {"https://velmora.ai:99999", "", "Origin header is not a valid URL"},
+      {"https://ve lmora.ai", "", "Origin header is not a valid URL"},
+      {"null", "", "Origin header is not a valid URL"},
+      {"https://velmora.ai\x01", "", "Origin header value must be a string"},
+  };
+  for (const OriginCase& c : cases) {
+    HttpRequest request = good_request();
+    request.headers.set("Origin", c.origin);
+    const auto parsed = parse_channel_request(request);
+    if (c.url.empty()) {
+      EXPECT_FALSE(parsed.ok()) << c.origin;
+      if (!parsed.ok()) {
+        EXPECT_EQ(parsed.error(), c.error) << c.origin;
+      }
+      continue;
+    }
+    EXPECT_TRUE(parsed.ok()) << c.origin << ": " << (parsed.ok() ? "" : parsed.error());
+    if (parsed.ok()) {
+      EXPECT_EQ(parsed->url, c.url) << c.origin;
+    }
+  }
+}
+
 TEST(RequestChannel, EmptyJsonBodyIsAnEmptyObject) {
   HttpRequest request = good_request();
   request.body.clear();
