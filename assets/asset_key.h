@@ -6,9 +6,10 @@
 
 namespace orvix::assets {
 
-// The part of a request URL after the application origin, without query or
-// fragment ("http://velmora.localhost/a?b" -> "/a"); empty when the URL does
-// not start with `origin`, which the resolver answers as the root.
+// The part of a request URL after `origin`, without query or fragment
+// ("velmora://localhost/a?b" -> "/a" for the origin "velmora://localhost");
+// empty when the URL does not start with `origin`, which the resolver
+// answers as the root.
 std::string_view request_path(std::string_view url, std::string_view origin);
 
 // The path the resolver works with: one trailing "/" removed, percent-decoded

@@ -1,7 +1,6 @@
 #include "assets/handler.h"
 
 #include "assets/asset_key.h"
-#include "assets/origin.h"
 #include "assets/resolve.h"
 
 namespace orvix::assets {
@@ -10,12 +9,12 @@ struct ApplicationOriginHandler::State {
   std::string window_origin;
   const AssetTable& table;
   CspSettings csp;
-  std::string application_origin;  // as the web view writes it in request URLs
+  std::string request_origin;  // as request URLs reach this handler
   NonceSource next_nonce;
 
   HttpResponse handle(const HttpRequest& request) const {
     Result<Asset> asset =
-        resolve_asset(table, csp, request_path(request.url, application_origin), next_nonce);
+        resolve_asset(table, csp, request_path(request.url, request_origin), next_nonce);
     if (!asset) return failure(asset.error());
     HttpResponse response;
     response.status = 200;
@@ -38,9 +37,10 @@ struct ApplicationOriginHandler::State {
 
 ApplicationOriginHandler::ApplicationOriginHandler(std::string window_origin,
                                                    const AssetTable& table, CspSettings csp,
-                                                   bool use_https_scheme, NonceSource next_nonce)
+                                                   std::string request_origin,
+                                                   NonceSource next_nonce)
     : state_(std::make_shared<const State>(State{std::move(window_origin), table, std::move(csp),
-                                                 application_origin(use_https_scheme).origin(),
+                                                 std::move(request_origin),
                                                  std::move(next_nonce)})) {}
 
 HttpResponse ApplicationOriginHandler::handle(const HttpRequest& request) const {

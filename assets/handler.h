@@ -18,10 +18,14 @@ class ApplicationOriginHandler {
  public:
   // One per web view. `window_origin` is that web view's, sent back in
   // "Access-Control-Allow-Origin"; `table` must outlive every request.
-  // `next_nonce` fills the policy's nonces (it may throw when its source
-  // fails).
+  // `request_origin` is the application origin in the form the web view layer
+  // hands requests over: it rewrites every URL before a scheme handler sees
+  // it ("http://velmora.localhost/x" arrives as "velmora://localhost/x"), so
+  // the path is whatever follows that form. `next_nonce` fills the policy's
+  // nonces (it may throw when its source fails).
   ApplicationOriginHandler(std::string window_origin, const AssetTable& table, CspSettings csp,
-                           bool use_https_scheme, NonceSource next_nonce = system_random_u64);
+                           std::string request_origin,
+                           NonceSource next_nonce = system_random_u64);
 
   // 200 with the asset, or 500 text/plain with the error text.
   HttpResponse handle(const HttpRequest& request) const;

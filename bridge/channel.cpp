@@ -1,6 +1,6 @@
 #include "bridge/channel.h"
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/text.h"
@@ -45,40 +45,32 @@ HttpResponse plain_text(int status, std::string body) {
   return response;
 }
 
-// Index of the first character from `from` on that satisfies `stop`, or npos.
-// (std::string_view::find_first_of searches its set once per character.)
-template <typename Stop>
-size_t find_from(std::string_view text, size_t from, Stop stop) {
-  const auto it = std::find_if(text.begin() + from, text.end(), stop);
-  return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
+// The request URL as the web view layer hands a page's channel request over:
+// "http://ipc.localhost/<command>" arrives as "ipc://localhost/<command>".
+constexpr std::string_view kHandedOverPrefix = "ipc://localhost";
+static_assert(kHandedOverPrefix.starts_with(kChannelScheme));
+
+// The path of a request URL in the handed-over form, without query and
+// fragment, read directly (every request takes this road, so it is kept
+// cheap). It takes only what the full parser reads the same way: the exact
+// prefix followed by the path, a query, a fragment or nothing, and no
+// trailing space or control character (the parser trims those). Anything
+// else is left to the parser.
+std::optional<std::string_view> handed_over_path(std::string_view url) {
+  if (!url.starts_with(kHandedOverPrefix) || static_cast<unsigned char>(url.back()) <= 0x20) {
+    return std::nullopt;
+  }
+  const std::string_view rest = url.substr(kHandedOverPrefix.size());
+  if (!rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#') {
+    return std::nullopt;  // another host ("ipc://localhost.x/"), a port or credentials
+  }
+  size_t end = 0;
+  while (end < rest.size() && rest[end] != '?' && rest[end] != '#') ++end;
+  return rest.substr(0, end);
 }
 
-// The path of the request URL without query and fragment. The web view hands
-// over plain absolute http(s) URLs; only anything unusual needs the full
-// parser.
-Result<std::string_view> request_path(std::string_view url) {
-  const auto ends_path = [](char c) { return c == '?' || c == '#'; };
-  const auto ends_authority = [&](char c) { return c == '/' || ends_path(c); };
-  for (std::string_view scheme : {"http://", "https://"}) {
-    if (!url.starts_with(scheme) || url.find('\\') != std::string_view::npos) continue;
-    const size_t start = find_from(url, scheme.size(), ends_authority);
-    if (start == std::string_view::npos || url[start] != '/') return std::string_view("/");
-    const size_t end = find_from(url, start, ends_path);
-    return url.substr(start, end == std::string_view::npos ? end : end - start);
-  }
-  return Error{"not a plain URL"};
-}
-
-Result<std::string> command_name(std::string_view request_url) {
-  std::string_view path;
-  Result<Url> parsed = Error{""};
-  if (auto plain = request_path(request_url)) {
-    path = *plain;
-  } else if ((parsed = parse_url(request_url))) {
-    path = parsed->path;
-  } else {
-    return Error{"invalid request URL"};
-  }
+// "/<command>" percent-decoded, invalid UTF-8 replaced.
+std::string command_from_path(std::string_view path) {
   if (!path.empty()) path.remove_prefix(1);
   std::string name =
       path.find('%') == std::string_view::npos ? std::string(path) : percent_decode_bytes(path);
@@ -87,6 +79,17 @@ Result<std::string> command_name(std::string_view request_url) {
   }
   return name;
 }
+
+}  // namespace
+
+Result<std::string> channel_command_name(std::string_view request_url) {
+  if (const auto direct = handed_over_path(request_url)) return command_from_path(*direct);
+  const Result<Url> parsed = parse_url(request_url);
+  if (!parsed) return Error{"invalid request URL"};
+  return command_from_path(parsed->path);
+}
+
+namespace {
 
 // The Content-Type as received (for the "not implemented" text) and its
 // essence, which decides how the body is read.
@@ -129,9 +132,36 @@ Result<uint32_t> callback_header(const HttpHeaders& headers, std::string_view na
   return *id;
 }
 
+// The URL of an Origin header as a web engine sends it for a web page: a
+// lower-case http(s) scheme and a lower-case host name, no port. The parser
+// would give the same text with "/" added, so it is built directly (every
+// request from the service's pages takes this road); anything else, a port
+// included, is left to the parser.
+std::optional<std::string> plain_origin_url(std::string_view value) {
+  std::string_view host;
+  if (value.starts_with("https://")) {
+    host = value.substr(8);
+  } else if (value.starts_with("http://")) {
+    host = value.substr(7);
+  } else {
+    return std::nullopt;
+  }
+  if (host.empty()) return std::nullopt;
+  for (char c : host) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-')) {
+      return std::nullopt;
+    }
+  }
+  std::string url;
+  url.reserve(value.size() + 1);
+  url.append(value).push_back('/');
+  return url;
+}
+
 Result<std::string> origin_header(const HttpHeaders& headers) {
   const auto value = headers.get("Origin");
   if (!value) return Error{"missing Origin header"};
+  if (auto plain = plain_origin_url(*value)) return std::move(*plain);
   if (!is_visible_ascii(*value)) return Error{"Origin header value must be a string"};
   const auto url = parse_url(*value);
   if (!url) return Error{"Origin header is not a valid URL"};
@@ -155,7 +185,7 @@ Result<InvokeBody> request_body(const ContentType& type, const std::string& body
 // channel reads from the HTTP request itself.
 Result<InvokeRequest> parse_request_fields(const HttpRequest& http) {
   InvokeRequest request;
-  auto cmd = command_name(http.url);
+  auto cmd = channel_command_name(http.url);
   if (!cmd) return Error{cmd.error()};
   request.cmd = std::move(*cmd);
 

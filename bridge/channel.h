@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "base/http.h"
 #include "base/result.h"
@@ -14,6 +16,11 @@ namespace orvix::bridge {
 // Called at most once per request, possibly on another thread than the one
 // that handed the request over.
 using HttpResponder = std::function<void(HttpResponse)>;
+
+// The command a request URL names: its path without the leading "/",
+// percent-decoded, invalid UTF-8 replaced with U+FFFD; query and fragment
+// play no part. Fails with "invalid request URL" when the URL cannot be read.
+Result<std::string> channel_command_name(std::string_view request_url);
 
 // The parse chain of a POST, stopping at the first failure; the error text is
 // what the page receives as the body of a 500 answer.

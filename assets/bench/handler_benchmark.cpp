@@ -8,6 +8,9 @@
 
 #include "assets/asset_table.h"
 #include "assets/handler.h"
+#include "assets/origin.h"
+#include "host/engine/custom_scheme.h"
+#include "host/engine/window_options.h"
 
 namespace {
 
@@ -28,9 +31,12 @@ void BM_BareDecompression(benchmark::State& state) {
 BENCHMARK(BM_BareDecompression);
 
 void BM_HandlerRoot(benchmark::State& state) {
-  const ApplicationOriginHandler handler("https://velmora.ai", embedded_asset_table(), {}, false);
+  // Bound and asked as in the client: the URL as the web view layer hands it
+  // over, rewritten by the host's own function.
+  const ApplicationOriginHandler handler("https://velmora.ai", embedded_asset_table(), {},
+                                         orvix::host::handed_over_application_origin(false));
   orvix::HttpRequest request;
-  request.url = "http://velmora.localhost/";
+  request.url = orvix::host::rewrite_request_url("http://velmora.localhost/", "http", kAssetScheme);
   for (auto _ : state) {
     orvix::HttpResponse response = handler.handle(request);
     benchmark::DoNotOptimize(response.body.data());

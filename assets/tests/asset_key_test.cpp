@@ -5,7 +5,8 @@
 namespace orvix::assets {
 namespace {
 
-constexpr std::string_view kOrigin = "http://velmora.localhost";
+// The application origin as its handler receives request URLs.
+constexpr std::string_view kOrigin = "velmora://localhost";
 
 struct PathCase {
   std::string_view input;
@@ -14,16 +15,16 @@ struct PathCase {
 
 TEST(RequestPath, IsWhatFollowsTheOriginWithoutQueryOrFragment) {
   const PathCase cases[] = {
-      {"http://velmora.localhost", ""},
-      {"http://velmora.localhost/", "/"},
-      {"http://velmora.localhost/index.html", "/index.html"},
-      {"http://velmora.localhost/?a=1#x", "/"},
-      {"http://velmora.localhost/a#b?c", "/a"},
-      {"http://velmora.localhost?q", ""},
-      {"https://velmora.localhost/a", ""},  // another origin is answered as the root
-      {"http://other.localhost/a", ""},
+      {"velmora://localhost", ""},
+      {"velmora://localhost/", "/"},
+      {"velmora://localhost/index.html", "/index.html"},
+      {"velmora://localhost/?a=1#x", "/"},
+      {"velmora://localhost/a#b?c", "/a"},
+      {"velmora://localhost?q", ""},
+      {"http://velmora.localhost/a", ""},  // the page's form: answered as the root
+      {"velmora://other.localhost/a", ""},
       {"", ""},
-      {"http://velmora.local", ""},
+      {"velmora://local", ""},
   };
   for (const PathCase& c : cases) {
     EXPECT_EQ(request_path(c.input, kOrigin), c.expected) << c.input;

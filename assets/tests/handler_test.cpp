@@ -9,6 +9,7 @@
 
 #include "assets/brotli.h"
 #include "assets/tests/brotli_store.h"
+#include "assets/tests/handed_over.h"
 #include "assets/tests/test_tables.h"
 #include "base/latch.h"
 
@@ -18,6 +19,7 @@ namespace {
 using testing::brotli_store;
 using testing::DiagnosticRecorder;
 using testing::fallback_notes;
+using testing::handed_over_origin;
 
 constexpr std::string_view kServiceOrigin = "https://velmora.ai";
 
@@ -25,11 +27,8 @@ std::string boot_page() {
   return brotli_decompress(*embedded_asset_table().find("/index.html")).value();
 }
 
-HttpRequest get(std::string url) {
-  HttpRequest request;
-  request.url = std::move(url);
-  return request;
-}
+// Every request is the page's URL as the web view layer hands it over.
+HttpRequest get(std::string_view page_url) { return testing::handed_over_get(page_url); }
 
 struct RequestCase {
   std::string url;
@@ -37,6 +36,8 @@ struct RequestCase {
   // last fallback (or the path itself) names the key that answered.
   std::string path;
   std::vector<std::string> fallbacks;
+  // The path asked for, not the key that answered, names the type.
+  std::string type = "text/html";
 };
 
 TEST(ApplicationOriginHandler, AnswersEveryPathWithTheBootPage) {
@@ -62,18 +63,26 @@ TEST(ApplicationOriginHandler, AnswersEveryPathWithTheBootPage) {
       {"http://velmora.localhost/a\\b.html",
        "a\\b.html",
        {"a\\b.html.html", "a\\b.html/index.html", "index.html"}},
+      {"http://velmora.localhost/x.svg",
+       "x.svg",
+       {"x.svg.html", "x.svg/index.html", "index.html"},
+       "image/svg+xml"},
+      {"http://velmora.localhost/icons/a%20b.svg?v=2#top",
+       "icons/a b.svg",
+       {"icons/a b.svg.html", "icons/a b.svg/index.html", "index.html"},
+       "image/svg+xml"},
       {"https://elsewhere.example/deep/page", "index.html", {}},
       {"https://velmora.localhost/index", "index.html", {}},  // not this web view's scheme
   };
   const std::string page = boot_page();
   const ApplicationOriginHandler handler(std::string(kServiceOrigin), embedded_asset_table(), {},
-                                         false);
+                                         handed_over_origin());
   for (const RequestCase& c : cases) {
     DiagnosticRecorder recorder;
     const HttpResponse response = handler.handle(get(c.url));
     EXPECT_EQ(response.status, 200) << c.url;
     EXPECT_EQ(response.headers.get("Access-Control-Allow-Origin"), kServiceOrigin) << c.url;
-    EXPECT_EQ(response.headers.get("Content-Type"), "text/html") << c.url;
+    EXPECT_EQ(response.headers.get("Content-Type"), c.type) << c.url;
     EXPECT_FALSE(response.headers.contains("Content-Security-Policy")) << c.url;
     EXPECT_EQ(response.headers.size(), 2u) << c.url;
     EXPECT_EQ(response.body, page) << c.url;
@@ -83,7 +92,7 @@ TEST(ApplicationOriginHandler, AnswersEveryPathWithTheBootPage) {
 
 TEST(ApplicationOriginHandler, AnswersMalformedUrls) {
   const std::string page = boot_page();
-  const ApplicationOriginHandler handler("null", embedded_asset_table(), {}, false);
+  const ApplicationOriginHandler handler("null", embedded_asset_table(), {}, handed_over_origin());
   const std::string origin = "http://velmora.localhost";
   const std::string cases[] = {
       origin + std::string(100000, '/'),
@@ -115,8 +124,10 @@ TEST(ApplicationOriginHandler, AnswersCorruptAssetsWithError500) {
   const Case cases[] = {
       {"http://velmora.localhost/", "asset not found: index.html"},
       {"http://velmora.localhost/no/such%20page", "asset not found: no/such page"},
+      {"http://velmora.localhost/x.svg?v=1", "asset not found: x.svg"},
   };
-  const ApplicationOriginHandler handler(std::string(kServiceOrigin), table, {}, false);
+  const ApplicationOriginHandler handler(std::string(kServiceOrigin), table, {},
+                                         handed_over_origin());
   for (const Case& c : cases) {
     DiagnosticRecorder recorder;
     const HttpResponse response = handler.handle(get(c.url));
@@ -133,9 +144,12 @@ TEST(ApplicationOriginHandler, ServesTheHttpsOriginWhenAskedTo) {
   const std::string root = brotli_store("<p>root</p>");
   const std::string about = brotli_store("<p>about</p>");
   const AssetTable table({{"/index.html", root}, {"/about.html", about}});
-  const ApplicationOriginHandler https("https://app.example", table, {}, true);
-  EXPECT_EQ(https.handle(get("https://velmora.localhost/about")).body, "<p>about</p>");
-  EXPECT_EQ(https.handle(get("http://velmora.localhost/about")).body, "<p>root</p>");
+  const ApplicationOriginHandler https("https://app.example", table, {}, handed_over_origin(true));
+  const auto page_asks = [&](std::string_view url) {
+    return https.handle(testing::handed_over_get(url, true)).body;
+  };
+  EXPECT_EQ(page_asks("https://velmora.localhost/about"), "<p>about</p>");
+  EXPECT_EQ(page_asks("http://velmora.localhost/about"), "<p>root</p>");
   EXPECT_EQ(https.window_origin(), "https://app.example");
 }
 
@@ -163,7 +177,8 @@ TEST(ApplicationOriginHandler, AddsFreshNoncesForADeclaredPolicy) {
   };
   const std::regex number_attr("nonce=\"([0-9]+)\"");
   for (const TestManifestSecurity& c : cases) {
-    const ApplicationOriginHandler handler(std::string(kServiceOrigin), table, c.csp, false);
+    const ApplicationOriginHandler handler(std::string(kServiceOrigin), table, c.csp,
+                                           handed_over_origin());
     std::set<std::string> all_nonces;
     for (int round = 0; round < 2; ++round) {
       const HttpResponse response = handler.handle(get("http://velmora.localhost/"));
@@ -202,7 +217,8 @@ TEST(ApplicationOriginHandler, AnswersConcurrentRequestsCorrectly) {
   for (int i = 0; i < 16; ++i) entries.push_back({names[i], stored[i]});
   const AssetTable table(entries);
   WorkerPool pool(4);
-  const ApplicationOriginHandler handler(std::string(kServiceOrigin), table, {}, false);
+  const ApplicationOriginHandler handler(std::string(kServiceOrigin), table, {},
+                                         handed_over_origin());
 
   constexpr int kRequests = 400;
   std::mutex mutex;
@@ -242,7 +258,8 @@ TEST(ApplicationOriginHandler, AnswersEvenWhenDestroyedBeforeTheTaskRuns) {
   pool.submit([&] { hold.wait(); });  // keeps the only worker busy
   std::promise<HttpResponse> answer;
   {
-    const ApplicationOriginHandler handler("null", embedded_asset_table(), {}, false);
+    const ApplicationOriginHandler handler("null", embedded_asset_table(), {},
+                                           handed_over_origin());
     handler.handle_async(
         get("http://velmora.localhost/"),
         [&](HttpResponse response) { answer.set_value(std::move(response)); }, pool);
@@ -260,7 +277,7 @@ TEST(ApplicationOriginHandler, AFailingTaskAnswers500AndIsReported) {
   const AssetTable table({{"/index.html", page}});
   const CspSettings csp{std::string("script-src 'self'"), false};
   const ApplicationOriginHandler handler(
-      std::string(kServiceOrigin), table, csp, false,
+      std::string(kServiceOrigin), table, csp, handed_over_origin(),
       []() -> uint64_t { throw std::runtime_error(kRandomSourceFailed); });
   std::promise<std::string> reported;
   WorkerPool pool(1, [&](std::exception_ptr error) {
@@ -283,7 +300,7 @@ TEST(ApplicationOriginHandler, AFailingTaskAnswers500AndIsReported) {
 }
 
 TEST(ApplicationOriginHandler, UsesTheSharedPoolByDefault) {
-  const ApplicationOriginHandler handler("null", embedded_asset_table(), {}, false);
+  const ApplicationOriginHandler handler("null", embedded_asset_table(), {}, handed_over_origin());
   std::promise<std::thread::id> answered_on;
   handler.handle_async(get("http://velmora.localhost/"), [&](HttpResponse response) {
     EXPECT_EQ(response.status, 200);

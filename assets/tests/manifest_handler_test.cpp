@@ -7,6 +7,7 @@
 #include "assets/handler.h"
 #include "assets/origin.h"
 #include "assets/tests/brotli_store.h"
+#include "assets/tests/handed_over.h"
 #include "manifest/manifest.h"
 
 namespace orvix::assets {
@@ -25,18 +26,15 @@ MainWindowHandler main_window() {
   return {std::move(built).value(), window_origin(start)};
 }
 
-HttpRequest get(std::string url) {
-  HttpRequest request;
-  request.url = std::move(url);
-  return request;
-}
+HttpRequest get(std::string_view page_url) { return testing::handed_over_get(page_url); }
 
 TEST(ManifestHandler, ProgramManifestGivesNoPolicyAndTheServiceOrigin) {
   const MainWindowHandler main = main_window();
   EXPECT_EQ(main.window_origin, "https://velmora.ai");
   const manifest::WindowConfig& window = main.manifest.app.windows.at(0);
   const ApplicationOriginHandler handler(main.window_origin, embedded_asset_table(),
-                                         main.manifest.app.security.csp, window.use_https_scheme);
+                                         main.manifest.app.security.csp,
+                                         testing::handed_over_origin(window.use_https_scheme));
   for (const char* url : {"http://velmora.localhost/", "http://velmora.localhost/any/thing.js"}) {
     const HttpResponse response = handler.handle(get(url));
     EXPECT_EQ(response.status, 200) << url;
@@ -55,7 +53,7 @@ TEST(ManifestHandler, DeclaredPolicyReachesTheHeader) {
       "<style nonce=\"__VELMORA_STYLE_NONCE__\"></style>");
   const AssetTable table({{"/index.html", page}});
   const ApplicationOriginHandler handler(main.window_origin, table, main.manifest.app.security.csp,
-                                         false);
+                                         testing::handed_over_origin());
   const HttpResponse response = handler.handle(get("http://velmora.localhost/"));
   std::smatch nonce;
   ASSERT_TRUE(std::regex_search(response.body, nonce, std::regex("<script nonce=\"([0-9]+)\">")))

@@ -1,7 +1,9 @@
 // How much the request channel adds to the JSON parse it cannot avoid: one
 // refused plug-in command through the whole handler (parse chain, key and
 // permission check, refusal, HTTP answer) against a bare parse of its body.
-// Prints the ratio of the two at the end of the run.
+// The request is the one the handler receives in the client: the engine's
+// request rewritten and built by the web view layer's own functions
+// ("ipc://localhost/..."). Prints the ratio of the two at the end of the run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,15 +18,18 @@
 #include "bridge/identifiers.h"
 #include "bridge/invoke_key.h"
 #include "bridge/permissions.h"
+#include "host/engine/custom_scheme.h"
+#include "host/engine/scheme_exchange.h"
 
 namespace {
 
 using namespace orvix;
 using namespace orvix::bridge;
 
-// What the link interceptor sends for a "_blank" link on the remote site.
-HttpRequest opener_request(const std::string& key) {
-  HttpRequest r;
+// What the link interceptor sends for a "_blank" link on the remote site, as
+// the engine reports it to the web view layer.
+host::RawSchemeRequest engine_request(const std::string& key) {
+  host::RawSchemeRequest r;
   r.method = "POST";
   r.url = "http://ipc.localhost/plugin%3Aopener%7Copen_url";
   r.headers = {{"Accept", "*/*"},
@@ -37,6 +42,18 @@ HttpRequest opener_request(const std::string& key) {
                {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"}};
   r.body = R"({"url":"https://velmora.ai/apps/gallery/featured?ref=home&lang=en-US"})";
   return r;
+}
+
+// The same request as the channel's handler receives it.
+HttpRequest opener_request(const std::string& key) {
+  host::RawSchemeRequest raw = engine_request(key);
+  raw.url = host::rewrite_request_url(raw.url, host::scheme_protocol(false), kChannelScheme);
+  auto built = host::build_scheme_request(std::move(raw));
+  if (!built) {
+    std::cerr << "the web view layer refused the benchmark's request: " << built.error() << "\n";
+    std::exit(1);
+  }
+  return std::move(built).value();
 }
 
 void BM_RefusedPluginCommand(benchmark::State& state) {

@@ -1,15 +1,21 @@
 // Feeds arbitrary requests to the request channel: the first line is the
-// method, the second the URL, then header lines ("Name: value") up to an
-// empty line, then the body. Every answer must be well-formed and no request
-// may be answered twice.
+// method, the second the URL as a page asked for it, which reaches the
+// channel as the web view layer rewrites it (the host's own function), then
+// header lines ("Name: value") up to an empty line, then the body. Every
+// answer must be well-formed and no request may be answered twice, and the
+// command name and request URL the channel reads directly from the forms it
+// expects must be the ones the full URL parser reads.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "base/text.h"
+#include "base/url.h"
 #include "bridge/channel.h"
 #include "bridge/channel_data.h"
 #include "bridge/identifiers.h"
 #include "bridge/permissions.h"
+#include "host/engine/custom_scheme.h"
 
 namespace {
 
@@ -26,7 +32,7 @@ std::string_view next_line(std::string_view& text) {
 HttpRequest to_request(std::string_view text) {
   HttpRequest request;
   request.method = std::string(next_line(text));
-  request.url = std::string(next_line(text));
+  request.url = host::rewrite_request_url(next_line(text), "http", kChannelScheme);
   while (!text.empty()) {
     const std::string_view line = next_line(text);
     if (line.empty()) break;
@@ -54,6 +60,17 @@ void check_error_line(std::string_view line) {
   check(line.find_first_of("\r\n") == std::string_view::npos);
 }
 
+// The command name as the full parser reads the URL.
+void check_command_name(std::string_view url) {
+  const Result<std::string> name = channel_command_name(url);
+  const Result<Url> parsed = parse_url(url);
+  check(name.ok() == parsed.ok());
+  if (!parsed) return;
+  std::string_view path = parsed->path;
+  if (!path.empty()) path.remove_prefix(1);
+  check(*name == repair_utf8(percent_decode_bytes(path)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   services.report_error = check_error_line;
 
   const HttpRequest request = to_request({reinterpret_cast<const char*>(data), size});
+  check_command_name(request.url);
   int answers = 0;
   handle_channel_request(services, WebviewRef{"main", "main"}, request, [&](HttpResponse r) {
     ++answers;
@@ -79,5 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   });
   check(answers <= 1);
+  // A request that parses carries the Origin header's URL as the parser
+  // serialises it, however the channel read it.
+  if (const auto parsed = parse_channel_request(request)) {
+    const auto origin = parse_url(*request.headers.get("Origin"));
+    check(origin.ok() && parsed->url == origin->serialize());
+  }
   return 0;
 }

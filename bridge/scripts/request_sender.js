@@ -66,9 +66,21 @@ function sendOverChannel(message) {
                 reason,
             );
             channelFailed = true;
-            sendMessage(message);
+            sendAgain(message);
           },
       );
+}
+
+// The call that found the channel failing goes out again from here, outside
+// invoke's own guard: a payload the message path cannot encode (a BigInt, or
+// a cycle inside an array, both of which the channel sent as raw bytes) must
+// still settle the call rather than leave it pending.
+function sendAgain(message) {
+  try {
+    sendMessage(message);
+  } catch (reason) {
+    bridge.runCallback(message.error, reason);
+  }
 }
 
 function sendOverMessagePath(message) {

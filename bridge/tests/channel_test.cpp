@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "base/text.h"
@@ -25,8 +26,9 @@ HeaderList header_list(const HttpHeaders& headers) {
   return out;
 }
 
-// A well-formed request from the remote site; cases change one thing at a time.
-HttpRequest good_request(std::string url = "http://ipc.localhost/plugin%3Aopener%7Copen_url") {
+// A well-formed request from the remote site, with the URL as the web view
+// layer hands it over; cases change one thing at a time.
+HttpRequest good_request(std::string url = "ipc://localhost/plugin%3Aopener%7Copen_url") {
   HttpRequest r;
   r.method = "POST";
   r.url = std::move(url);
@@ -250,25 +252,24 @@ TEST(RequestChannel, DispatchedRequests) {
       refused(
           "local application command",
           [](HttpRequest& r) {
-            r.url = "http://ipc.localhost/greet";
+            r.url = "ipc://localhost/greet";
             set(r, "Origin", "http://velmora.localhost");
           },
           "Command greet not found"),
       refused(
-          "remote application command",
-          [](HttpRequest& r) { r.url = "http://ipc.localhost/greet"; },
+          "remote application command", [](HttpRequest& r) { r.url = "ipc://localhost/greet"; },
           "Command greet not allowed by ACL"),
       refused(
           "command with invalid UTF-8",
           [](HttpRequest& r) {
-            r.url = "http://ipc.localhost/greet%FF%3F";
+            r.url = "ipc://localhost/greet%FF%3F";
             set(r, "Origin", "http://velmora.localhost");
           },
           "Command greet\xEF\xBF\xBD? not found"),
       refused(
           "query is not part of the command",
           [](HttpRequest& r) {
-            r.url = "http://ipc.localhost/greet?x=1";
+            r.url = "ipc://localhost/greet?x=1";
             set(r, "Origin", "http://velmora.localhost");
           },
           "Command greet not found"),
@@ -289,7 +290,7 @@ TEST(RequestChannel, DispatchedRequests) {
       refused(
           "no path at all",
           [](HttpRequest& r) {
-            r.url = "http://ipc.localhost?greet";
+            r.url = "ipc://localhost?greet";
             set(r, "Origin", "http://velmora.localhost");
           },
           "Command  not found"),
@@ -303,22 +304,115 @@ TEST(RequestChannel, DispatchedRequests) {
       refused(
           "channel fetch without id",
           [](HttpRequest& r) {
-            r.url = "http://ipc.localhost/plugin%3Astream%7Cfetch";
+            r.url = "ipc://localhost/plugin%3Astream%7Cfetch";
             r.body.clear();
           },
           "missing channel id header"),
       refused(
           "channel fetch with id",
           [](HttpRequest& r) {
-            r.url = "http://ipc.localhost/plugin%3Astream%7Cfetch";
+            r.url = "ipc://localhost/plugin%3Astream%7Cfetch";
             set(r, kChannelIdHeader, "3");
           },
           "data not found"),
       refused(
           "error value escapes a hostile command",
-          [](HttpRequest& r) { r.url = "http://ipc.localhost/x%22%3C%2Fscript%3E"; },
+          [](HttpRequest& r) { r.url = "ipc://localhost/x%22%3C%2Fscript%3E"; },
           "Command x\\\"\\u003c/script> not allowed by ACL"),
   });
+}
+
+// The handed-over form is read directly; every other form goes to the URL
+// parser, and both roads must name the same command.
+TEST(RequestChannel, CommandNameOfEachUrlForm) {
+  struct UrlCase {
+    std::string_view url;
+    std::optional<std::string_view> name;  // nothing: "invalid request URL"
+  };
+  const UrlCase cases[] = {
+      {"ipc://localhost/plugin%3Aopener%7Copen_url", "plugin:opener|open_url"},
+      {"ipc://localhost/greet?x=1#y", "greet"},
+      {"ipc://localhost/greet#x?y", "greet"},
+      {"ipc://localhost?greet", ""},
+      {"ipc://localhost#greet", ""},
+      {"ipc://localhost", ""},
+      {"ipc://localhost/", ""},
+      {"ipc://localhost//greet", "/greet"},
+      {"ipc://localhost/a%2Fb%FF%zz", "a/b\xEF\xBF\xBD%zz"},
+      {"ipc://localhost/a\\b", "a\\b"},     // no separator outside http(s)
+      {"ipc://localhost/greet ", "greet"},  // the parser trims
+      {"ipc://localhost/greet\t", "greet"},
+      {"ipc://localhost:8080/greet", "greet"},
+      {"ipc://localhost:99999/greet", std::nullopt},
+      {"ipc://user@localhost/greet", "greet"},
+      {"ipc://localhost.example/greet", "greet"},
+      {"ipc://local host/greet", std::nullopt},
+      {"ipc://localhost\\greet", std::nullopt},
+      {"IPC://localhost/greet", "greet"},
+      {" ipc://localhost/greet", "greet"},
+      {"http://ipc.localhost/greet", "greet"},  // the page's form
+      {"http://ipc.localhost:99999/greet", std::nullopt},
+      {"http://ipc.localhost/greet ", "greet"},
+      {"/greet", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const UrlCase& c : cases) {
+    const Result<std::string> name = channel_command_name(c.url);
+    if (!c.name) {
+      EXPECT_FALSE(name.ok()) << c.url << " -> " << (name.ok() ? *name : "");
+      if (!name.ok()) {
+        EXPECT_EQ(name.error(), "invalid request URL") << c.url;
+      }
+      continue;
+    }
+    EXPECT_TRUE(name.ok()) << c.url << ": " << (name.ok() ? "" : name.error());
+    if (name.ok()) {
+      EXPECT_EQ(*name, *c.name) << c.url;
+    }
+  }
+}
+
+// The request URL is the Origin header's URL as the parser serialises it,
+// whether it is built directly (the plain form engines send) or parsed.
+TEST(RequestChannel, RequestUrlOfEachOriginForm) {
+  struct OriginCase {
+    std::string_view origin;
+    std::string_view url;  // empty: the parse fails with `error`
+    std::string_view error = {};
+  };
+  const OriginCase cases[] = {
+      {"https://velmora.ai", "https://velmora.ai/"},
+      {"http://velmora.localhost", "http://velmora.localhost/"},
+      {"https://a-b.example.com", "https://a-b.example.com/"},
+      {"HTTPS://Velmora.AI", "https://velmora.ai/"},
+      {"https://velmora.ai:443", "https://velmora.ai/"},
+      {"https://velmora.ai:8443", "https://velmora.ai:8443/"},
+      {"https://velmora.ai/", "https://velmora.ai/"},
+      {"https://a_b.example", "https://a_b.example/"},
+      {"https://user@velmora.ai", "https://velmora.ai/"},
+      {"file://", "file:///"},
+      {"https://", "", "Origin header is not a valid URL"},
+      {"https://velmora.ai:99999", "", "Origin header is not a valid URL"},
+      {"https://ve lmora.ai", "", "Origin header is not a valid URL"},
+      {"null", "", "Origin header is not a valid URL"},
+      {"https://velmora.ai\x01", "", "Origin header value must be a string"},
+  };
+  for (const OriginCase& c : cases) {
+    HttpRequest request = good_request();
+    request.headers.set("Origin", c.origin);
+    const auto parsed = parse_channel_request(request);
+    if (c.url.empty()) {
+      EXPECT_FALSE(parsed.ok()) << c.origin;
+      if (!parsed.ok()) {
+        EXPECT_EQ(parsed.error(), c.error) << c.origin;
+      }
+      continue;
+    }
+    EXPECT_TRUE(parsed.ok()) << c.origin << ": " << (parsed.ok() ? "" : parsed.error());
+    if (parsed.ok()) {
+      EXPECT_EQ(parsed->url, c.url) << c.origin;
+    }
+  }
 }
 
 TEST(RequestChannel, EmptyJsonBodyIsAnEmptyObject) {

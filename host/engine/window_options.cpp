@@ -1,6 +1,7 @@
 #include "host/engine/window_options.h"
 
 #include "assets/origin.h"
+#include "host/engine/custom_scheme.h"
 
 namespace orvix::host {
 
@@ -40,6 +41,11 @@ WebViewOptions web_view_options_from(const manifest::WindowConfig& config) {
   options.drag_drop_enabled = config.drag_drop_enabled;
   // The record's devtools flag is deliberately not read: tools stay off.
   return options;
+}
+
+std::string handed_over_application_origin(bool use_https_scheme) {
+  return rewrite_request_url(assets::application_origin(use_https_scheme).origin(),
+                             scheme_protocol(use_https_scheme), assets::kAssetScheme);
 }
 
 }  // namespace orvix::host

@@ -65,9 +65,10 @@ Result<WebViewHooks> hooks_for(const win32::WebviewRequest& request, const WebVi
   auto start = parse_url(options.start_url);
   if (!start) return Error{start.error()};
   const auto& security = request.context.manifest.app.security;
+  // Bound to the origin in the form our scheme routing hands requests over.
   auto origin = std::make_shared<assets::ApplicationOriginHandler>(
       assets::window_origin(*start), *request.context.assets, security.csp,
-      options.use_https_scheme);
+      handed_over_application_origin(options.use_https_scheme));
 
   auto scripts = bridge::bootstrap_scripts(
       {request.invoke_key, request.window.label(), options.label, options.use_https_scheme,

@@ -116,6 +116,43 @@ const cases = [
     html: `<button id="target" ${ATTR}>x</button>`,
     drags: true,
   },
+  // Open shadow roots: html holds the host, shadow its content.
+  {
+    name: 'shadow root: deep region around the host, pressed inside',
+    html: `<div ${ATTR}="deep"><div id="shadow-host"></div></div>`,
+    shadow: `<span id="target">x</span>`,
+    drags: true,
+  },
+  {
+    name: 'shadow root: region inside the shadow root',
+    html: `<div id="shadow-host"></div>`,
+    shadow: `<div id="target" ${ATTR}></div>`,
+    drags: true,
+  },
+  {
+    name: 'shadow root: deep region inside the shadow root',
+    html: `<div id="shadow-host"></div>`,
+    shadow: `<div ${ATTR}="deep"><span id="target">x</span></div>`,
+    drags: true,
+  },
+  {
+    name: 'shadow root: button in the shadow root of a deep region',
+    html: `<div ${ATTR}="deep"><div id="shadow-host"></div></div>`,
+    shadow: `<button id="target">x</button>`,
+    drags: false,
+  },
+  {
+    name: 'shadow root: false in the shadow root of a deep region',
+    html: `<div ${ATTR}="deep"><div id="shadow-host"></div></div>`,
+    shadow: `<div ${ATTR}="false"><span id="target">x</span></div>`,
+    drags: false,
+  },
+  {
+    name: 'shadow root: empty value on the host, pressed inside',
+    html: `<div id="shadow-host" ${ATTR}></div>`,
+    shadow: `<span id="target">x</span>`,
+    drags: false,
+  },
 ];
 
 let browser;
@@ -135,12 +172,17 @@ after(async () => {
   await harness?.stop();
 });
 
-async function stage(html) {
-  await page.page.evaluate((html) => {
+async function stage(html, shadow) {
+  await page.page.evaluate(([html, shadow]) => {
     document.getElementById('stage').innerHTML = html;
+    if (shadow !== undefined) {
+      document.getElementById('shadow-host').attachShadow({mode: 'open'}).innerHTML =
+          '<style>* { display: block; min-height: 20px; padding: 8px; margin: 0; }</style>' +
+          shadow;
+    }
     window.__presses.length = 0;
     window.__velmoraTest.rejections.length = 0;
-  }, html);
+  }, [html, shadow]);
 }
 
 async function press(selector, clickCount = 1, button = 'left') {
@@ -164,7 +206,7 @@ const UNTOUCHED = {
 describe('drag regions', () => {
   for (const c of cases) {
     test(c.name, async () => {
-      await stage(c.html);
+      await stage(c.html, c.shadow);
       const posts = page.postsFor('plugin:window|start_dragging').length;
       await press('#target');
       const results = await page.page.evaluate(() => window.__pressResults());

@@ -300,48 +300,128 @@ describe('request headers', () => {
   });
 });
 
-describe('blocked request channel', () => {
-  test('warns once, falls back to posted messages for the rest of the document', async () => {
-    const page = await openPage();
-    page.blockChannel = true;
-    try {
-      const first = await settle(page, 'first_blocked', {n: 1}, {headers: {'X-A': 'b'}});
-      const second = await settle(page, 'second_blocked', {n: 2});
-      assert.deepEqual(first, {rejected: 'Command first_blocked not allowed by ACL'});
-      assert.deepEqual(second, {rejected: 'Command second_blocked not allowed by ACL'});
+// Every answer of the shell carries these, so cross-origin pages can read it.
+const CORS = [
+  ['Access-Control-Allow-Origin', '*'],
+  ['Access-Control-Expose-Headers', 'Velmora-Response'],
+];
 
-      const channelWarnings = () =>
-          page.consoleOf('warning').filter((t) => t.includes('request channel failed'));
-      await eventually(() => channelWarnings().length > 0);
-      await sleep(200);
-      assert.equal(channelWarnings().length, 1);
-      // The failed call was tried on the channel once (its preflight was the
-      // request refused); the later one never was.
-      assert.equal(page.requestsFor('first_blocked').length, 1);
-      assert.equal(page.requestsFor('second_blocked').length, 0);
+describe('channel failures', () => {
+  // The two ways the channel fails: the request itself is refused (a blocked
+  // scheme), or an answer arrives whose body cannot be read.
+  const triggers = [
+    {
+      name: 'a refused request',
+      fail: (page) => (page.blockChannel = true),
+      // Only the preflight was tried, and refused.
+      firstCallRequests: 1,
+    },
+    {
+      name: 'an answer whose body cannot be read',
+      fail: (page) => (page.channelOverride = () => ({
+                         status: 200,
+                         headers: [
+                           ...CORS,
+                           ['Content-Type', 'application/json'],
+                           ['Velmora-Response', 'ok'],
+                         ],
+                         body: Buffer.from('{"cut off'),
+                       })),
+      // The preflight, answered by the shell, and the POST.
+      firstCallRequests: 2,
+    },
+  ];
 
-      const posted = page.postedMessages.map((m) => JSON.parse(m.text));
-      assert.deepEqual(
-          posted.map((m) => [m.cmd, m.options.customProtocolIpcBlocked, m.__VELMORA_INVOKE_KEY__]),
-          [
-            ['first_blocked', true, harness.invokeKey],
-            ['second_blocked', true, harness.invokeKey],
-          ],
-      );
-      assert.deepEqual(posted[0].options.headers, {'X-A': 'b'});
-      assert.deepEqual(posted[0].payload, {n: 1});
-      assert.equal(page.postedMessages[0].url, 'https://velmora.ai/');
-    } finally {
-      await page.close();
+  for (const trigger of triggers) {
+    test(
+        `${trigger.name}: warns once, then posted messages for the rest of the document`,
+        async () => {
+          const page = await openPage();
+          trigger.fail(page);
+          try {
+            const first = await settle(page, 'first_blocked', {n: 1}, {headers: {'X-A': 'b'}});
+            const second = await settle(page, 'second_blocked', {n: 2});
+            assert.deepEqual(first, {rejected: 'Command first_blocked not allowed by ACL'});
+            assert.deepEqual(second, {rejected: 'Command second_blocked not allowed by ACL'});
+
+            const channelWarnings = () =>
+                page.consoleOf('warning').filter((t) => t.includes('request channel failed'));
+            await eventually(() => channelWarnings().length > 0);
+            await sleep(200);
+            assert.equal(channelWarnings().length, 1);
+            // The failed call was tried on the channel once; the later one
+            // never was.
+            assert.equal(page.requestsFor('first_blocked').length, trigger.firstCallRequests);
+            assert.equal(page.requestsFor('second_blocked').length, 0);
+
+            const posted = page.postedMessages.map((m) => JSON.parse(m.text));
+            assert.deepEqual(
+                posted.map(
+                    (m) => [m.cmd, m.options.customProtocolIpcBlocked, m.__VELMORA_INVOKE_KEY__]),
+                [
+                  ['first_blocked', true, harness.invokeKey],
+                  ['second_blocked', true, harness.invokeKey],
+                ],
+            );
+            assert.deepEqual(posted[0].options.headers, {'X-A': 'b'});
+            assert.deepEqual(posted[0].payload, {n: 1});
+            assert.equal(page.postedMessages[0].url, 'https://velmora.ai/');
+          } finally {
+            await page.close();
+          }
+        });
+  }
+
+  // Arrays travel over the channel as raw bytes, but the message path encodes
+  // the whole message as JSON, which these payloads defeat. The call must
+  // reject, whether it is the one that found the channel failing (sent again
+  // from the failure handler) or a later one.
+  const unencodable = [
+    {name: 'a BigInt in an array', payload: '[1n]', reason: /BigInt/},
+    {
+      name: 'a cycle inside an array',
+      payload: '(() => { const o = {}; o.self = o; return [o]; })()',
+      reason: /circular/,
+    },
+  ];
+  for (const trigger of triggers) {
+    for (const c of unencodable) {
+      for (const when of ['the failing call', 'a later call']) {
+        test(`${trigger.name}: ${c.name} rejects as ${when}`, async () => {
+          const page = await openPage();
+          trigger.fail(page);
+          try {
+            if (when === 'a later call') {
+              assert.deepEqual(
+                  await settle(page, 'switch_to_messages'),
+                  {rejected: 'Command switch_to_messages not allowed by ACL'});
+            }
+            const outcome = await page.page.evaluate(
+                ([bridge, source]) => Promise.race([
+                  window[bridge]
+                      .invoke('unencodable', eval(source))
+                      .then(() => 'resolved', (reason) => `rejected: ${reason}`),
+                  new Promise((resolve) => setTimeout(() => resolve('pending'), 10000)),
+                ]),
+                [BRIDGE, c.payload],
+            );
+            assert.match(outcome, /^rejected: TypeError/);
+            assert.match(outcome, c.reason);
+            // Nothing was posted for it, and the page still gets its answers.
+            assert.ok(!page.postedMessages.some((m) => m.text.includes('unencodable')));
+            assert.deepEqual(
+                await settle(page, 'still_answered'),
+                {rejected: 'Command still_answered not allowed by ACL'});
+          } finally {
+            await page.close();
+          }
+        });
+      }
     }
-  });
+  }
 });
 
 describe('answers that are not successes', () => {
-  const cors = [
-    ['Access-Control-Allow-Origin', '*'],
-    ['Access-Control-Expose-Headers', 'Velmora-Response'],
-  ];
   const cases = [
     {
       name: 'plain-text 500',
@@ -403,7 +483,7 @@ describe('answers that are not successes', () => {
     test(c.name, async () => {
       page.channelOverride = () => ({
         status: c.answer.status,
-        headers: [...cors, ...c.answer.headers],
+        headers: [...CORS, ...c.answer.headers],
         body: Buffer.from(c.answer.body, 'latin1'),
       });
       try {
@@ -630,6 +710,37 @@ describe('requests the shell does not answer', () => {
       await page.close();
     }
   });
+});
+
+describe('application origin', () => {
+  // Requests reach the shell's handler as the host hands them over
+  // (velmora://localhost/...), so the path asked for decides the type.
+  const cases = [
+    {path: '/x.svg', type: 'image/svg+xml'},
+    {path: '/icons/logo.svg?v=2#top', type: 'image/svg+xml'},
+    {path: '/no/such/page.css', type: 'text/html'},
+  ];
+  let page;
+  before(async () => {
+    page = await openPage({at: harness.applicationOrigin + '/'});
+  });
+  after(async () => {
+    await page.close();
+  });
+
+  for (const c of cases) {
+    test(`${c.path} is answered as ${c.type}`, async () => {
+      const answer = await page.page.evaluate(async (path) => {
+        const response = await fetch(path);
+        return {
+          status: response.status,
+          type: response.headers.get('Content-Type'),
+          allowOrigin: response.headers.get('Access-Control-Allow-Origin'),
+        };
+      }, c.path);
+      assert.deepEqual(answer, {status: 200, type: c.type, allowOrigin: 'https://velmora.ai'});
+    });
+  }
 });
 
 describe('web view serving custom schemes over https', () => {

@@ -9,7 +9,10 @@ const OPEN_URL = 'plugin:opener|open_url';
 const REFUSAL = `Command ${OPEN_URL} not allowed by ACL`;
 
 // Every link is big enough to hit; the page's own click listener (on window,
-// after the interceptor's) records what became of each click.
+// after the interceptor's) records what became of each click. For a click
+// that the interceptor should leave alone, the page then cancels it itself
+// once recorded, so that no window it would open turns up late, during the
+// next row, where "no new window" is asserted.
 const LINKS_PAGE = `<!doctype html>
 <style>a, svg { display: block; margin: 4px; font-size: 20px; width: 300px; }</style>
 <a id="plain" href="https://velmora.ai/next">plain</a>
@@ -25,10 +28,21 @@ const LINKS_PAGE = `<!doctype html>
 <a id="empty" href="" target="_blank">empty href</a>
 <a href="https://example.com/nested" target="_blank"><span id="nested">nested span</span></a>
 <svg height="30"><a href="https://example.com/svg" target="_blank"><text id="svg" x="5" y="20">svg link</text></a></svg>
+<div id="shadow-host"></div>
 <script>
+  document.getElementById("shadow-host").attachShadow({ mode: "open" }).innerHTML =
+      '<style>a { display: block; font-size: 20px; width: 300px; }</style>' +
+      '<a id="in-shadow" href="https://example.com/shadow" target="_blank">' +
+      '<span id="in-shadow-span">shadow link</span></a>';
   window.__clicks = [];
+  window.__cancelOnceRecorded = false;
   window.addEventListener("click", (event) => {
     window.__clicks.push({ defaultPrevented: event.defaultPrevented });
+    if (window.__cancelOnceRecorded) event.preventDefault();
+  });
+  // A real middle press arrives as auxclick only.
+  window.addEventListener("auxclick", (event) => {
+    if (window.__cancelOnceRecorded) event.preventDefault();
   });
 </script>`;
 
@@ -68,6 +82,26 @@ const cases = [
     link: '#nested',
     opens: 'https://example.com/nested'
   },
+  {
+    name: 'link inside an open shadow root',
+    link: '#in-shadow',
+    opens: 'https://example.com/shadow'
+  },
+  {
+    name: 'element nested in a link inside an open shadow root',
+    link: '#in-shadow-span',
+    opens: 'https://example.com/shadow'
+  },
+  // Chromium sends a real middle press as auxclick, which the interceptor
+  // never sees; a page can still dispatch a click with that button itself.
+  {name: 'synthetic click with button 1 is never intercepted', link: '#blank', synthetic: 1},
+  {name: 'synthetic click with button 2 is never intercepted', link: '#blank', synthetic: 2},
+  {
+    name: 'synthetic click with button 0 is intercepted like a real one',
+    link: '#blank',
+    synthetic: 0,
+    opens: 'https://example.com/blank'
+  },
   {name: 'SVG link on _blank is left alone', link: '#svg'},
   {
     name: 'Ctrl-click on an SVG link fails before cancelling and the click proceeds',
@@ -99,13 +133,22 @@ describe('link interceptor', () => {
   for (const c of cases) {
     test(c.name, async () => {
       await page.goto('/links');
+      await page.page.evaluate(
+          (cancel) => (window.__cancelOnceRecorded = cancel), !c.opens && !c.navigates);
       const popups = [];
       const onPopup = (popup) => popups.push(popup);
       browser.context.on('page', onPopup);
       const requestsBefore = page.postsFor(OPEN_URL).length;
       const errorsBefore = page.pageErrors.length;
       try {
-        await page.page.click(c.link, {button: c.button || 'left', modifiers: c.modifiers || []});
+        if (c.synthetic !== undefined) {
+          await page.page.locator(c.link).evaluate((link, button) => {
+            link.dispatchEvent(
+                new MouseEvent('click', {bubbles: true, cancelable: true, composed: true, button}));
+          }, c.synthetic);
+        } else {
+          await page.page.click(c.link, {button: c.button || 'left', modifiers: c.modifiers || []});
+        }
 
         if (c.navigates) {
           await page.page.waitForURL(c.navigates);
@@ -130,7 +173,7 @@ describe('link interceptor', () => {
           return;
         }
         // Left alone: no request, and the click (if the engine fired one)
-        // still has its default action.
+        // reached the page with its default action.
         await sleep(250);
         assert.equal(page.postsFor(OPEN_URL).length, requestsBefore);
         const clicks = page.page.url() === 'https://velmora.ai/links' ?
@@ -138,6 +181,10 @@ describe('link interceptor', () => {
             [];
         const expectPrevented = c.link === '#cancelled';
         for (const click of clicks) assert.equal(click.defaultPrevented, expectPrevented);
+        if (c.synthetic !== undefined) {
+          // The page's own listener saw the click, and nothing cancelled it.
+          assert.deepEqual(clicks, [{defaultPrevented: false}]);
+        }
         if (c.svg) {
           await eventually(() => page.pageErrors.length > errorsBefore);
           assert.match(String(page.pageErrors.at(-1)), /URL/);

@@ -1,6 +1,7 @@
 #include "tools/bridge-harness/harness.h"
 
 #include <optional>
+#include <variant>
 
 #include "assets/asset_table.h"
 #include "assets/origin.h"
@@ -8,6 +9,9 @@
 #include "bridge/channel.h"
 #include "bridge/identifiers.h"
 #include "bridge/message.h"
+#include "host/engine/custom_scheme.h"
+#include "host/engine/scheme_exchange.h"
+#include "host/engine/window_options.h"
 #include "tools/bridge-harness/base64.h"
 
 namespace orvix::tools {
@@ -26,9 +30,10 @@ json headers_json(const HttpHeaders& headers) {
   return out;
 }
 
-Result<HttpRequest> request_from_json(const json& value) {
+// The request as the engine reports it to the web view layer.
+Result<host::RawSchemeRequest> request_from_json(const json& value) {
   if (!value.is_object()) return Error{"request must be an object"};
-  HttpRequest request;
+  host::RawSchemeRequest request;
   request.method = value.value("method", "GET");
   request.url = value.value("url", "");
   for (const auto& header : value.value("headers", json::array())) {
@@ -36,7 +41,7 @@ Result<HttpRequest> request_from_json(const json& value) {
         !header[1].is_string()) {
       return Error{"headers must be [name, value] pairs of strings"};
     }
-    request.headers.append(header[0].get<std::string>(), header[1].get<std::string>());
+    request.headers.push_back({header[0].get<std::string>(), header[1].get<std::string>()});
   }
   auto body = base64_decode(value.value("body", ""));
   if (!body) return Error{body.error()};
@@ -54,13 +59,24 @@ json error_line(const json& id, std::string text) {
   return {{"id", id}, {"error", std::move(text)}};
 }
 
+// What the web view layer answers at once, without a handler, when it cannot
+// build the request (its header block is the error text, no header pairs).
+json bad_request_json(const json& id, const std::string& error) {
+  const host::EngineResponse answer = host::bad_request(error);
+  return {{"id", id},
+          {"answered", true},
+          {"response", {{"status", answer.status}, {"headers", json::array()}, {"body", ""}}},
+          {"bad_request", error}};
+}
+
 }  // namespace
 
 BridgeHarness::BridgeHarness(HarnessSettings settings)
     : settings_(std::move(settings)),
       permissions_(bridge::make_permission_authority()),
       assets_(window_origin_of(settings_.start_url), assets::embedded_asset_table(),
-              assets::CspSettings{}, settings_.use_https_scheme) {
+              assets::CspSettings{},
+              host::handed_over_application_origin(settings_.use_https_scheme)) {
   services_.invoke_key = settings_.invoke_key;
   services_.permissions = permissions_.get();
   services_.channel_data = &channel_data_;
@@ -95,22 +111,47 @@ json BridgeHarness::handle_line(const json& line) {
   return error_line(id, "unknown line type \"" + type + "\"");
 }
 
+// The scheme routing of the web view layer, with its own functions: the
+// engine's URL must fall under `scheme`'s filter, is rewritten to the
+// scheme's form and the request is built (and checked) as the host builds
+// it. Either the request as the scheme's handler receives it, or the line to
+// answer with when the harness or the web view layer stops before any handler.
+std::variant<HttpRequest, json> BridgeHarness::handed_over(const json& line,
+                                                           std::string_view scheme) const {
+  const json id = line.value("id", json());
+  auto raw = request_from_json(line.at("request"));
+  if (!raw) return error_line(id, raw.error());
+  const std::string_view protocol = host::scheme_protocol(settings_.use_https_scheme);
+  // The web view's custom-scheme table, in the order the host registers it.
+  const std::vector<std::string>& names = services_.custom_schemes;
+  const auto match = host::match_scheme(raw->url, protocol, names);
+  if (!match || names[*match] != scheme) {
+    return error_line(id, "the web view would not hand " + raw->url + " to the " +
+                              std::string(scheme) + " scheme");
+  }
+  raw->url = host::rewrite_request_url(raw->url, protocol, scheme);
+  auto built = host::build_scheme_request(std::move(*raw));
+  if (!built) return bad_request_json(id, built.error());
+  return std::move(built).value();
+}
+
 json BridgeHarness::answer_channel(const json& line) {
-  auto request = request_from_json(line.at("request"));
-  if (!request) return error_line(line["id"], request.error());
+  auto handed = handed_over(line, bridge::kChannelScheme);
+  if (const json* reply = std::get_if<json>(&handed)) return *reply;
   std::optional<bridge::WebviewRef> webview;
   if (!line.value("webview_gone", false)) webview = webview_;
-  const auto answer = bridge::answer_channel_request(services_, webview, *request);
+  const auto answer =
+      bridge::answer_channel_request(services_, webview, std::get<HttpRequest>(handed));
   if (!answer) return {{"id", line["id"]}, {"answered", false}};
   return {{"id", line["id"]}, {"answered", true}, {"response", response_json(*answer)}};
 }
 
 json BridgeHarness::answer_asset(const json& line) {
-  auto request = request_from_json(line.at("request"));
-  if (!request) return error_line(line["id"], request.error());
+  auto handed = handed_over(line, assets::kAssetScheme);
+  if (const json* reply = std::get_if<json>(&handed)) return *reply;
   return {{"id", line["id"]},
           {"answered", true},
-          {"response", response_json(assets_.handle(*request))}};
+          {"response", response_json(assets_.handle(std::get<HttpRequest>(handed)))}};
 }
 
 json BridgeHarness::answer_message(const json& line) {

@@ -10,13 +10,20 @@
 //   {"id":N,"type":"asset","request":R}          -> {"id":N,"answered":true,"response":A}
 //   {"id":N,"type":"message","text":T,"url":U[,"webview_gone":true]}
 //       -> {"id":N,"scripts":[script to evaluate in the sending page, ...]}
-// R is {"method","url","headers":[[name,value],...],"body":base64}; A is
-// {"status","headers":[[name,value],...],"body":base64}. A line that cannot be
-// understood is answered with {"id":N,"error":text}.
+// R is {"method","url","headers":[[name,value],...],"body":base64} as the
+// engine reports the request ("http://ipc.localhost/..."); the harness hands
+// it to the handler as the web view layer does, with the host's own scheme
+// match, URL rewrite ("ipc://localhost/...") and request checks. A request
+// the web view layer would refuse to build is answered with its status 400
+// and "bad_request":text. A is {"status","headers":[[name,value],...],
+// "body":base64}. A line that cannot be understood, or whose URL the web view
+// would not hand to the line's scheme, is answered with {"id":N,"error":text}.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +49,8 @@ class BridgeHarness {
   nlohmann::json handle_line(const nlohmann::json& line);
 
  private:
+  std::variant<HttpRequest, nlohmann::json> handed_over(const nlohmann::json& line,
+                                                        std::string_view scheme) const;
   nlohmann::json answer_channel(const nlohmann::json& line);
   nlohmann::json answer_asset(const nlohmann::json& line);
   nlohmann::json answer_message(const nlohmann::json& line);

@@ -97,6 +97,62 @@ TEST_F(BridgeHarnessTest, AssetRequestIsAnsweredWithTheBootPage) {
   EXPECT_NE(body->find("<html"), std::string::npos);
 }
 
+// Requests travel as the engine reports them and reach the handlers as the
+// web view layer hands them over: matched, rewritten and built by the host's
+// own functions, so the path decides the asset's type and a request the host
+// cannot build never reaches a handler.
+TEST_F(BridgeHarnessTest, RequestsReachTheHandlersInTheHostsForm) {
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* method;
+    const char* url;
+    int status;
+    const char* content_type;  // or the web view layer's own refusal text
+  };
+  const Case cases[] = {
+      {"svg path", "asset", "GET", "http://velmora.localhost/x.svg", 200, "image/svg+xml"},
+      {"svg path with a query", "asset", "GET", "http://velmora.localhost/a/b.svg?v=1#f", 200,
+       "image/svg+xml"},
+      {"other path", "asset", "GET", "http://velmora.localhost/no/such.css", 200, "text/html"},
+      {"invalid method to the asset scheme", "asset", "GE T", "http://velmora.localhost/", 400,
+       "invalid HTTP method"},
+      {"invalid method to the channel", "channel", "GE T", "http://ipc.localhost/x", 400,
+       "invalid HTTP method"},
+      {"GET to the channel", "channel", "GET", "http://ipc.localhost/x", 405, "text/plain"},
+  };
+  for (const Case& c : cases) {
+    const json answer = harness.handle_line(
+        {{"id", 5}, {"type", c.type}, {"request", {{"method", c.method}, {"url", c.url}}}});
+    ASSERT_EQ(answer["answered"], true) << c.name << ": " << answer.dump();
+    EXPECT_EQ(answer["response"]["status"], c.status) << c.name;
+    if (c.status == 400) {
+      EXPECT_EQ(answer["bad_request"], c.content_type) << c.name;
+      continue;
+    }
+    std::string content_type;
+    for (const auto& header : answer["response"]["headers"]) {
+      if (header[0] == "Content-Type") content_type = header[1];
+    }
+    EXPECT_EQ(content_type, c.content_type) << c.name;
+  }
+}
+
+TEST_F(BridgeHarnessTest, UrlsTheWebViewWouldNotRouteToTheSchemeAreRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"asset", "http://ipc.localhost/x"},
+      {"channel", "http://velmora.localhost/"},
+      {"channel", "https://ipc.localhost/x"},  // this web view serves its schemes over http
+      {"asset", "https://velmora.ai/"},
+  };
+  for (const auto& [type, url] : cases) {
+    const json answer = harness.handle_line(
+        {{"id", 6}, {"type", type}, {"request", {{"method", "GET"}, {"url", url}}}});
+    EXPECT_EQ(answer["id"], 6) << url;
+    EXPECT_TRUE(answer.contains("error")) << type << " " << url << ": " << answer.dump();
+  }
+}
+
 TEST_F(BridgeHarnessTest, LinesThatCannotBeUnderstoodGetAnError) {
   const json cases[] = {
       {{"id", 4}, {"type", "nonsense"}},

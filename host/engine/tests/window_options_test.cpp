@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/engine/browser_arguments.h"
+#include "host/engine/custom_scheme.h"
 #include "host/engine/settings_plan.h"
 
 namespace orvix::host {
@@ -57,6 +58,19 @@ TEST(WindowOptions, DefaultRecordGivesTheMainWindowsArguments) {
   auto args = browser_arguments(web_view_options_from(external("https://velmora.ai/")));
   ASSERT_TRUE(args.ok());
   EXPECT_EQ(args->size(), 105u);
+}
+
+// The application origin's handler is bound to the origin in the form our
+// scheme routing hands requests over, whichever protocol the web view uses.
+TEST(WindowOptions, ApplicationOriginAsHandedOverIsWhatTheRewriteProduces) {
+  for (const bool https : {false, true}) {
+    const std::string page_url =
+        std::string(scheme_protocol(https)) + "://velmora.localhost/icons/x.svg?v=1";
+    EXPECT_EQ(handed_over_application_origin(https), "velmora://localhost") << https;
+    EXPECT_EQ(rewrite_request_url(page_url, scheme_protocol(https), "velmora"),
+              handed_over_application_origin(https) + "/icons/x.svg?v=1")
+        << https;
+  }
 }
 
 }  // namespace

@@ -150,6 +150,33 @@ TEST_F(AppEngineTest, ApplicationOriginAnswersFromAWorkerThroughTheDeferredWorkM
   EXPECT_FALSE(outcome->body.empty());
 }
 
+// The handler finds the path in the URL as our scheme routing rewrites it
+// ("velmora://localhost/x.svg"), so the type follows the path asked for.
+TEST_F(AppEngineTest, ApplicationOriginAnswersThePathThePageAskedFor) {
+  ASSERT_TRUE(create().ok());
+  struct Case {
+    const char* url;
+    const char* content_type;
+  };
+  const Case cases[] = {
+      {"http://velmora.localhost/x.svg", "image/svg+xml"},
+      {"http://velmora.localhost/icons/logo.svg?v=2#top", "image/svg+xml"},
+      {"http://velmora.localhost/no/such/page.css", "text/html"},
+  };
+  for (const Case& c : cases) {
+    auto outcome = fake::raise_resource_request("GET", c.url, {}, "");
+    ASSERT_TRUE(pump_until([&] { return outcome->completed; })) << c.url;
+    EXPECT_EQ(outcome->status, 200) << c.url;
+    EXPECT_NE(outcome->headers.find(std::string("Content-Type: ") + c.content_type + "\n"),
+              std::string::npos)
+        << c.url << ": " << outcome->headers;
+    EXPECT_NE(outcome->headers.find("Access-Control-Allow-Origin: https://velmora.ai\n"),
+              std::string::npos)
+        << c.url << ": " << outcome->headers;
+    EXPECT_EQ(outcome->headers.find("Content-Security-Policy"), std::string::npos) << c.url;
+  }
+}
+
 TEST_F(AppEngineTest, PostedMessageIsAnsweredByEvaluatingScript) {
   ASSERT_TRUE(create().ok());
   fake::raise_web_message("https://velmora.ai/", std::string("not json"));
