@@ -111,11 +111,11 @@ Var quiet_flag
 Section "-Runtime" SectionRuntime
   !insertmacro UNPACK_HELPER
   DetailPrint "$(RuntimeChecking)"
-  nsExec::ExecToLog '"$helper" runtime-status --lang $LANGUAGE'
+  nsExec::ExecToLog '"$helper" runtime-status --dir "$INSTDIR" --lang $LANGUAGE'
   Pop $0
   ${If} $0 != ${HELPER_EXIT_OK}
     DetailPrint "$(RuntimeInstalling)"
-    nsExec::ExecToLog '"$helper" install-runtime --url "${BOOTSTRAPPER_URL}" --work "$PLUGINSDIR\runtime" --owner $HWNDPARENT --lang $LANGUAGE $quiet_flag'
+    nsExec::ExecToLog '"$helper" install-runtime --dir "$INSTDIR" --url "${BOOTSTRAPPER_URL}" --work "$PLUGINSDIR\runtime" --owner $HWNDPARENT --lang $LANGUAGE $quiet_flag'
     Pop $0
     ${If} $0 == ${HELPER_EXIT_RUNTIME_CANCEL}
       SetErrorLevel 2

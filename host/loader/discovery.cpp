@@ -131,4 +131,16 @@ std::optional<std::string> version_text(const SystemView& system, const Runtime&
   return text;
 }
 
+std::variant<AvailableRuntime, DiscoveryError> available_runtime(const SystemView& system,
+                                                                 const ProcessIdentity& process,
+                                                                 const CallerArguments& caller,
+                                                                 std::string_view arch) {
+  auto found = find_runtime(system, process, resolve_settings(system, process, caller), arch);
+  if (const auto* error = std::get_if<DiscoveryError>(&found)) return *error;
+  Runtime& runtime = std::get<Runtime>(found);
+  auto version = version_text(system, runtime);
+  if (!version) return DiscoveryError::not_found;
+  return AvailableRuntime{std::move(runtime), std::move(*version)};
+}
+
 }  // namespace orvix::host::loader

@@ -63,4 +63,18 @@ std::variant<Runtime, DiscoveryError> find_runtime(const SystemView& system,
 // library's ProductVersion. Nothing when a fixed library carries none.
 std::optional<std::string> version_text(const SystemView& system, const Runtime& runtime);
 
+// What a caller asking for the available runtime's version is told: the
+// runtime found under the settings its arguments resolve to, with its version
+// text. A runtime without a version text is reported as not found. The
+// client's presence probe and the installer's cross-check both ask this, so
+// they cannot disagree about what counts as a runtime.
+struct AvailableRuntime {
+  Runtime runtime;
+  std::string version;
+};
+std::variant<AvailableRuntime, DiscoveryError> available_runtime(const SystemView& system,
+                                                                 const ProcessIdentity& process,
+                                                                 const CallerArguments& caller,
+                                                                 std::string_view arch);
+
 }  // namespace orvix::host::loader

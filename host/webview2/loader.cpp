@@ -158,13 +158,13 @@ class RetryingCompletion final
 HRESULT STDAPICALLTYPE built_in_available_version(PCWSTR browser_folder, LPWSTR* version) {
   if (!version) return E_POINTER;
   *version = nullptr;
-  const Located located = locate(browser_folder, nullptr, nullptr);
-  if (const auto* error = std::get_if<loader::DiscoveryError>(&located.runtime)) {
+  const auto found =
+      loader::available_runtime(Win32System(), current_process(),
+                                {text_of(browser_folder), {}, {}, false}, runtime_architecture());
+  if (const auto* error = std::get_if<loader::DiscoveryError>(&found)) {
     return from_discovery(*error);
   }
-  const auto text = loader::version_text(Win32System(), std::get<loader::Runtime>(located.runtime));
-  if (!text) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  const std::wstring wide = widen(*text);
+  const std::wstring wide = widen(std::get<loader::AvailableRuntime>(found).version);
   auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(wchar_t)));
   if (!out) return E_OUTOFMEMORY;
   memcpy(out, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));

@@ -55,12 +55,10 @@ Result<HelperCommand> parse_helper_command(const std::vector<std::string>& args)
       return Error{"unknown option " + option};
     }
   }
+  if (command.install_dir.empty()) return Error{args[0] + " needs --dir"};
   if (command.action == HelperAction::InstallRuntime &&
       (command.url.empty() || command.work_folder.empty())) {
     return Error{"install-runtime needs --url and --work"};
-  }
-  if (command.action == HelperAction::CloseClient && command.install_dir.empty()) {
-    return Error{"close-client needs --dir"};
   }
   return command;
 }

@@ -1,7 +1,10 @@
 // The setup helper's command line, as the installer script writes it:
-//   runtime-status  [--lang <LANGID>]
-//   install-runtime --url <address> --work <folder> [--silent] [--owner <window>] [--lang <LANGID>]
+//   runtime-status  --dir <install folder> [--lang <LANGID>]
+//   install-runtime --dir <install folder> --url <address> --work <folder> [--silent]
+//                   [--owner <window>] [--lang <LANGID>]
 //   close-client    --dir <install folder> [--silent] [--owner <window>] [--lang <LANGID>]
+// The install folder names the client whose own runtime discovery the helper
+// asks, and the client it asks to close.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +22,7 @@ struct HelperCommand {
   HelperAction action = HelperAction::RuntimeStatus;
   std::string url;          // install-runtime
   std::string work_folder;  // install-runtime: where the download is kept
-  std::string install_dir;  // close-client
+  std::string install_dir;  // every command
   bool silent = false;      // no questions; the installer runs with /S
   uint64_t owner = 0;       // the installer's window, owner of the questions
   Language language = Language::English;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/loader/system_view.h"
+
 namespace orvix::installer {
 
 // The stable runtime's client key, below Software\Microsoft\EdgeUpdate\Clients.
@@ -22,14 +24,27 @@ struct PvReading {
   std::optional<std::string> pv;  // unset when the key or the value is missing
 };
 
+// The stable runtime's "pv" in the three places: HKLM's 32-bit view
+// (SOFTWARE\WOW6432Node), HKLM's own view, and HKCU (its 32-bit view, where
+// the runtime's 32-bit updater writes).
+std::vector<PvReading> read_runtime_pv(const host::loader::SystemView& system);
+
 // A runtime announces itself with a version; an uninstalled one can leave
 // "0.0.0.0" (or an empty value) behind.
 bool pv_announces_runtime(const std::optional<std::string>& pv);
 
 struct ClientDiscovery {
   bool found = false;
-  std::string detail;  // the version found, or why nothing was
+  std::string detail;  // the version and folder found, or why nothing was
 };
+
+// What the client installed as `install_dir`\`exe_name` will find when it
+// starts: the client's own loader question (host/loader's available_runtime)
+// asked with the client's identity, which policies are keyed by, and no
+// browser folder of its own, as the client asks it.
+ClientDiscovery discover_as_client(const host::loader::SystemView& system,
+                                   std::string_view install_dir, std::string_view exe_name,
+                                   std::string_view arch);
 
 struct RuntimePresence {
   bool present = false;
@@ -37,10 +52,9 @@ struct RuntimePresence {
 };
 
 // Present only when some place announces a runtime and the client's own
-// discovery (when it can be asked) finds one: a "pv" left behind by a broken
-// install would otherwise skip the download and leave a client that cannot
-// start.
+// discovery finds one: a "pv" left behind by a broken install would otherwise
+// skip the download and leave a client that cannot start.
 RuntimePresence decide_runtime_presence(const std::vector<PvReading>& readings,
-                                        const std::optional<ClientDiscovery>& client);
+                                        const ClientDiscovery& client);
 
 }  // namespace orvix::installer

@@ -2,13 +2,21 @@
 # Wine tests of the installer, one case per run, each in a private copy of the
 # checkout's Wine prefix. ctest runs every case (installer/tests/CMakeLists.txt).
 #
-# usage: installer_test.sh <case> <build dir>
+# usage: installer_test.sh <case> <build dir> <recording runtime folder>
+#   <recording runtime folder>  the runtime test double as a runtime folder
+#                               (dev-runtimes, .../recording/143.0.3650.58)
 # cases:
-#   silent-install      /S: files, shortcuts and their targets, the Apps & features
-#                       entry with every value, with a runtime registered
+#   silent-install      /S with the recording runtime registered as the runtime's
+#                       installer registers it: files, shortcuts and their targets,
+#                       the Apps & features entry with every value; the installed
+#                       client starts and Alt+F4 ends it with 0
 #   runtime-download    no runtime: the stand-in bootstrapper comes from the loopback
 #                       server (through a redirect), is run with /silent /install
-#                       and registers a runtime
+#                       and registers the recording runtime per user; the installed
+#                       client then starts on it
+#   runtime-stale-pv    only a "pv" left behind, no runtime the client could use:
+#                       the client's discovery says so, and the installer downloads
+#                       and runs the bootstrapper as when nothing is registered
 #   runtime-server-down no server: the failure is reported (exit 3), the client is
 #                       still installed
 #   runtime-unsigned    an unsigned bootstrapper is refused and never run
@@ -17,13 +25,21 @@
 #   runtime-plain-http  a redirect from the server to plain http elsewhere is refused
 #   upgrade-uninstall   0.9.0 then 1.0.0 keeps the profile; uninstall keeps it,
 #                       uninstall with /DELETEDATA removes it
+#   upgrade-running     0.9.0 running while 1.0.0 installs: it is asked to close,
+#                       ends with 0, the upgrade completes; another copy of the
+#                       client running from elsewhere is left alone
+#   upgrade-hung        0.9.0 running but not answering: the silent upgrade stops
+#                       with exit code 2 and leaves 0.9.0 in place; the client,
+#                       answering again, finds the request to close and ends with 0
 #   signed              a test certificate: osslsigncode verify accepts the
 #                       installer, the uninstaller and the client
 # Prints the install and uninstall times it measures (not asserted).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-case_name=${1:?usage: installer_test.sh <case> <build dir>}
-build=$(cd "${2:?usage: installer_test.sh <case> <build dir>}" && pwd)
+usage='usage: installer_test.sh <case> <build dir> <recording runtime folder>'
+case_name=${1:?$usage}
+build=$(cd "${2:?$usage}" && pwd)
+runtime=$(cd "${3:?$usage}" && pwd)
 if [ -z "${DISPLAY:-}" ]; then
   exec "$here/../../scripts/wine-env.sh" run bash "$0" "$@"
 fi
@@ -35,8 +51,10 @@ failures=0
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvix-installer-$case_name.XXXXXX")
 export WINEPREFIX=$work/prefix
 server_pid=
+client_pids=()
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  for pid in "${client_pids[@]}"; do kill -CONT "$pid" 2>/dev/null; done
   stop_prefix "$WINEPREFIX"
   rm -rf "$work"
 }
@@ -58,13 +76,17 @@ start_menu=$users/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.orvix.desktop'
 runtime_key='Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}'
 
-# run_setup <exe> <args...>: runs an installer or uninstaller and waits for
-# everything it started; sets $exit_code and $elapsed (seconds, 2 decimals).
+# run_setup [--leave-running] <exe> <args...>: runs an installer or uninstaller
+# and waits for everything it started (the uninstaller hands over to a copy of
+# itself); sets $exit_code and $elapsed (seconds, 3 decimals). With
+# --leave-running a client of the test stays up, so only the setup is waited for.
 run_setup() {
+  local wait_server=yes
+  [ "$1" = --leave-running ] && { wait_server=no; shift; }
   local start=$(date +%s%N)
   wine "$@" >"$work/setup-out.txt" 2>&1
   exit_code=$?
-  wineserver -w
+  [ "$wait_server" = yes ] && wineserver -w
   local ms=$((($(date +%s%N) - start) / 1000000))
   elapsed=$((ms / 1000)).$(printf '%03d' $((ms % 1000)))
 }
@@ -77,10 +99,74 @@ reg_value() {
 
 shortcut_target() { wine "$tools/orvix-shortcut-target.exe" "$(winpath "$1")" 2>/dev/null | tr -d '\r'; }
 
-# A runtime registered the way installers detect it; the client's own loader
-# looks elsewhere, so this is enough for an install that skips the download.
-register_pv() {
+# The recording runtime registered per user as the runtime's installer
+# registers itself, which is what both installers and the client look for.
+register_recording_runtime() {
+  "$here/../../dev-runtimes/register-runtime.sh" "$runtime" || fail "registering $runtime"
+}
+
+# Only the version installers read, as an uninstall that went wrong can leave
+# it: no runtime folder that the client could use.
+register_pv_only() {
   wine reg add "HKCU\\$runtime_key" /v pv /t REG_SZ /d 143.0.3650.58 /reg:32 /f >/dev/null 2>&1
+}
+
+# helper_status: what the setup helper (the one packed into the installer)
+# says about the runtime for the installed client; sets $status_code and
+# $status_text.
+helper_status() {
+  wine "$build/installer/velmora-setup-helper.exe" runtime-status --dir "$(winpath "$install_dir")" \
+    >"$work/status.txt" 2>/dev/null
+  status_code=$?
+  status_text=$(iconv -f UTF-16 -t UTF-8 "$work/status.txt" 2>/dev/null | tr -d '\r')
+}
+
+# start_client <exe> <journal>: starts a client from its own folder, the
+# recording runtime writing its calls to <journal>; once its web view has
+# navigated to the home page, sets $client_pid and $client_window.
+start_client() {
+  local exe=$1 journal=$2 id=
+  export VELMORA_FAKE_WEBVIEW2_JOURNAL
+  VELMORA_FAKE_WEBVIEW2_JOURNAL=$(winpath "$journal")
+  bash -c 'cd "$(dirname "$1")" && exec wine "$1"' _ "$exe" >/dev/null 2>"$journal.stderr" &
+  client_pid=$!
+  client_pids+=("$client_pid")
+  client_window=
+  unset VELMORA_FAKE_WEBVIEW2_JOURNAL
+  for _ in $(seq 240); do
+    id=$(xdotool search --all --pid "$client_pid" --name '^VelmoraAI' 2>/dev/null | head -1)
+    [ -n "$id" ] && grep -qF "WebView.Navigate(https://velmora.ai/)" "$journal" 2>/dev/null && break
+    kill -0 "$client_pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  if [ -z "$id" ] || ! grep -qF "WebView.Navigate(https://velmora.ai/)" "$journal" 2>/dev/null; then
+    fail "$exe did not show its window and navigate (window [$id]): $(cat "$journal" "$journal.stderr" 2>/dev/null)"
+    return 1
+  fi
+  client_window=$id
+}
+
+# running <pid>: the process is alive (an ended child of ours that nobody has
+# waited for yet still has a pid, so kill -0 does not tell).
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null)
+  [ -n "$state" ] && [[ $state != Z* ]]
+}
+
+# client_starts_and_closes <what> <exe>: the client starts on the runtime that
+# discovery finds through the registry (the installed kind, 0), and Alt+F4
+# ends it with 0 after closing its web view.
+client_starts_and_closes() {
+  local what=$1 journal=$work/journal-$RANDOM.txt
+  start_client "$2" "$journal" || return
+  contains "$what: the runtime's creation entry point, installed kind" \
+    "Runtime.CreateWebViewEnvironmentWithOptionsInternal(1, 0, " "$(cat "$journal")"
+  xdotool windowactivate --sync "$client_window" 2>/dev/null || xdotool windowfocus "$client_window" 2>/dev/null
+  xdotool key --window "$client_window" alt+F4 2>/dev/null
+  wait_for_exit "$client_pid" 60
+  check "$what: Alt+F4 ends the installed client with" 0 $?
+  contains "$what: the web view was closed" "Controller.Close()" "$(cat "$journal")"
 }
 
 # build_variant <out> <makensis defines...>: the installer again, from the same
@@ -161,7 +247,7 @@ check_removed() {
 
 case $case_name in
   silent-install)
-    register_pv
+    register_recording_runtime
     run_setup "$installer" /S
     echo "install time under Wine: ${elapsed} s (installer $(stat -c %s "$installer") bytes)"
     check "installer exit code" 0 "$exit_code"
@@ -171,6 +257,12 @@ case $case_name in
     check "desktop shortcut target" "$(winpath "$install_dir")\\orvix-desktop.exe" \
       "$(shortcut_target "$users/Desktop/VelmoraAI.lnk")"
     check_uninstall_entry 1.0.0
+    helper_status
+    check "the helper finds the runtime" 0 "$status_code"
+    contains "the helper says what the client's discovery finds" \
+      "the client finds 143.0.3650.58 in $(winpath "$runtime")" "$status_text"
+    # The shortcut's target is the program the user starts.
+    client_starts_and_closes "silent install" "$(unixpath "$(shortcut_target "$start_menu/VelmoraAI.lnk")")"
     # The administrators' switch leaves the desktop alone.
     rm -f "$users/Desktop/VelmoraAI.lnk"
     run_setup "$installer" /S /NODESKTOPSHORTCUT
@@ -178,14 +270,14 @@ case $case_name in
     [ ! -e "$users/Desktop/VelmoraAI.lnk" ] || fail "desktop shortcut despite /NODESKTOPSHORTCUT"
     ;;
 
-  runtime-download | runtime-unsigned | runtime-untrusted | runtime-tampered | runtime-plain-http)
+  runtime-download | runtime-stale-pv | runtime-unsigned | runtime-untrusted | runtime-tampered | \
+    runtime-plain-http)
     make_test_certificates
     if [ "$case_name" != runtime-untrusted ]; then
       wine "$tools/orvix-trust-test-root.exe" "$(winpath "$certs/ca.der")" ||
         fail "could not trust the test root"
     fi
-    mkdir -p "$work/www" "$work/runtime/143.0.3650.58/EBWebView/x64"
-    echo "stand-in runtime library" >"$work/runtime/143.0.3650.58/EBWebView/x64/EmbeddedBrowserWebView.dll"
+    mkdir -p "$work/www"
     cp "$tools/orvix-stand-in-bootstrapper.exe" "$work/www/MicrosoftEdgeWebview2Setup.exe"
     [ "$case_name" = runtime-unsigned ] || sign_with_test_certificate "$work/www/MicrosoftEdgeWebview2Setup.exe"
     if [ "$case_name" = runtime-tampered ]; then
@@ -193,18 +285,28 @@ case $case_name in
       python3 -c 'import sys; p = sys.argv[1]; b = bytearray(open(p, "rb").read()); b[0x1010] ^= 0xFF; open(p, "wb").write(b)' \
         "$work/www/MicrosoftEdgeWebview2Setup.exe"
     fi
+    if [ "$case_name" = runtime-stale-pv ]; then
+      register_pv_only
+      helper_status
+      check "the helper: a pv alone is no runtime" 10 "$status_code"
+      contains "the helper says the client would find none" \
+        "registered under HKCU\\Software, but the client finds no runtime" "$status_text"
+    fi
     start_server "$work/www"
     path=/redirect/MicrosoftEdgeWebview2Setup.exe
     [ "$case_name" = runtime-plain-http ] && path=/to-plain-http
     build_variant "$work/loopback-setup.exe" "-DBOOTSTRAPPER_URL=http://127.0.0.1:$port$path" || exit 1
+    # The stand-in installs the recording runtime, copied to where the real
+    # runtime goes per user.
     export VELMORA_STANDIN_RECORD VELMORA_STANDIN_RUNTIME
     VELMORA_STANDIN_RECORD=$(winpath "$work/record.txt")
-    VELMORA_STANDIN_RUNTIME=$(winpath "$work/runtime/143.0.3650.58")
+    VELMORA_STANDIN_RUNTIME=$(winpath "$runtime")
     run_setup "$work/loopback-setup.exe" /S
     echo "install time under Wine: ${elapsed} s"
+    unset VELMORA_STANDIN_RECORD VELMORA_STANDIN_RUNTIME
     check_installed_program
     pv=$(reg_value "HKCU\\$runtime_key" pv /reg:32)
-    if [ "$case_name" = runtime-download ]; then
+    if [ "$case_name" = runtime-download ] || [ "$case_name" = runtime-stale-pv ]; then
       check "installer exit code" 0 "$exit_code"
       contains "the server was asked through the redirect" "GET /redirect/MicrosoftEdgeWebview2Setup.exe" \
         "$(cat "$work/requests.txt")"
@@ -212,8 +314,15 @@ case $case_name in
       contains "bootstrapper switches" "MicrosoftEdgeWebview2Setup.exe\" /silent /install" \
         "$(cat "$work/record.txt" 2>/dev/null)"
       check "runtime registered per user" 143.0.3650.58 "$pv"
-      [ -f "$local_appdata/Microsoft/EdgeWebView/Application/143.0.3650.58/EBWebView/x64/EmbeddedBrowserWebView.dll" ] ||
+      user_runtime=$local_appdata/Microsoft/EdgeWebView/Application/143.0.3650.58
+      cmp -s "$runtime/EBWebView/x64/EmbeddedBrowserWebView.dll" \
+        "$user_runtime/EBWebView/x64/EmbeddedBrowserWebView.dll" ||
         fail "the stand-in did not install the runtime folder"
+      helper_status
+      check "the helper finds the runtime now" 0 "$status_code"
+      contains "the helper says the client finds the installed copy" \
+        "the client finds 143.0.3650.58 in $(winpath "$user_runtime")" "$status_text"
+      client_starts_and_closes "after the runtime's download" "$install_dir/orvix-desktop.exe"
     else
       # Refused: reported by the exit code, never run, client installed anyway.
       check "installer exit code (runtime missing)" 3 "$exit_code"
@@ -235,7 +344,7 @@ case $case_name in
     ;;
 
   upgrade-uninstall)
-    register_pv
+    register_recording_runtime
     build_variant "$work/old-setup.exe" -DPRODUCT_VERSION=0.9.0 -DPRODUCT_VERSION_QUAD=0.9.0.0 || exit 1
     run_setup "$work/old-setup.exe" /S
     check "0.9.0 exit code" 0 "$exit_code"
@@ -263,6 +372,57 @@ case $case_name in
     [ -d "$local_appdata" ] || fail "the uninstaller removed more than the profile"
     ;;
 
+  upgrade-running | upgrade-hung)
+    register_recording_runtime
+    build_variant "$work/old-setup.exe" -DPRODUCT_VERSION=0.9.0 -DPRODUCT_VERSION_QUAD=0.9.0.0 || exit 1
+    run_setup "$work/old-setup.exe" /S
+    check "0.9.0 exit code" 0 "$exit_code"
+    start_client "$install_dir/orvix-desktop.exe" "$work/journal-installed.txt" || exit 1
+    installed_pid=$client_pid
+    if [ "$case_name" = upgrade-running ]; then
+      # The same program from another folder has the same window class; it is
+      # not the installed client and must be left alone.
+      mkdir -p "$work/elsewhere" && cp "$build/app/orvix-desktop.exe" "$work/elsewhere/"
+      start_client "$work/elsewhere/orvix-desktop.exe" "$work/journal-elsewhere.txt" || exit 1
+      elsewhere_pid=$client_pid elsewhere_window=$client_window
+      run_setup --leave-running "$installer" /S
+      echo "upgrade time under Wine, closing the running client: ${elapsed} s"
+      check "upgrade exit code" 0 "$exit_code"
+      # Closed before the setup went on: the helper waits for it.
+      contains "the installed client closed its web view during the upgrade" "Controller.Close()" \
+        "$(cat "$work/journal-installed.txt")"
+      wait_for_exit "$installed_pid" 60
+      check "the installed client, asked to close, ends with" 0 $?
+      check_installed_program
+      check_uninstall_entry 1.0.0
+      running "$elsewhere_pid" || fail "the copy from elsewhere was closed too"
+      grep -qF "Controller.Close()" "$work/journal-elsewhere.txt" &&
+        fail "the copy from elsewhere closed its web view"
+      xdotool windowactivate --sync "$elsewhere_window" 2>/dev/null || xdotool windowfocus "$elsewhere_window" 2>/dev/null
+      xdotool key --window "$elsewhere_window" alt+F4 2>/dev/null
+      wait_for_exit "$elsewhere_pid" 60
+      check "the copy from elsewhere still closes with Alt+F4 afterwards" 0 $?
+    else
+      # A client that does not answer: its process is stopped, as a hung one is.
+      kill -STOP "$installed_pid"
+      run_setup --leave-running "$installer" /S
+      echo "upgrade time under Wine, waiting for a hung client: ${elapsed} s"
+      check "upgrade exit code (client still running)" 2 "$exit_code"
+      check "the 0.9.0 entry is left in place" 0.9.0 "$(reg_value "$uninstall_key" DisplayVersion)"
+      running "$installed_pid" || fail "the hung client was ended"
+      grep -qF "Controller.Close()" "$work/journal-installed.txt" &&
+        fail "the hung client closed its web view while stopped"
+      # The request to close was posted and waits for it.
+      kill -CONT "$installed_pid"
+      wait_for_exit "$installed_pid" 60
+      check "answering again, the client finds the request to close and ends with" 0 $?
+      contains "it closed its web view" "Controller.Close()" "$(cat "$work/journal-installed.txt")"
+      run_setup "$installer" /S
+      check "the upgrade once the client is closed" 0 "$exit_code"
+      check_uninstall_entry 1.0.0
+    fi
+    ;;
+
   signed)
     make_test_certificates
     export ORVIX_SIGN_CERT=$certs/chain.pem ORVIX_SIGN_KEY=$certs/sign.key
@@ -286,7 +446,7 @@ case $case_name in
     osslsigncode verify -CAfile "$work/other.pem" -in "$work/signed-setup.exe" >/dev/null 2>&1 &&
       fail "the installer verifies against an unrelated root"
     # What the signed installer puts on disk is signed too.
-    register_pv
+    register_recording_runtime
     run_setup "$work/signed-setup.exe" /S
     check "signed installer exit code" 0 "$exit_code"
     verify "installed client" "$install_dir/orvix-desktop.exe"

@@ -19,8 +19,10 @@ trap 'stop_prefix "$WINEPREFIX"; rm -rf "$work"' EXIT
 make_prefix "$WINEPREFIX" || exit 1
 users=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}
 rm -f "$users/Desktop" && mkdir -p "$users/Desktop"
-wine reg add 'HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}' \
-  /v pv /t REG_SZ /d 143.0.3650.58 /reg:32 /f >/dev/null 2>&1
+# The recording runtime, registered as the runtime registers itself: the
+# installer finds it as installers do and as the client does.
+"$here/../../dev-runtimes/register-runtime.sh" "$build/dev-runtimes/recording/143.0.3650.58" ||
+  { echo "registering the recording runtime failed" >&2; exit 1; }
 mkdir -p "$out"
 LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$installer" >/dev/null 2>&1 &
 pid=$!

@@ -318,5 +318,68 @@ TEST(RuntimeDiscovery, VersionTextOfAFixedFolderIsItsLibrarysProductVersion) {
   EXPECT_EQ(version_text(system, std::get<Runtime>(found)), "143.0.3650.58");
 }
 
+// The whole question as the presence probe and the installer ask it: the
+// caller's arguments, settings over them, discovery and the version text.
+TEST(RuntimeDiscovery, AvailableRuntimeAnswersWithTheVersionText) {
+  const std::string library = client_library_path("D:\\rt", "x64");
+  struct Case {
+    const char* name;
+    std::function<void(FakeSystem&)> machine;
+    std::optional<std::string> browser_folder;           // the caller's argument
+    std::variant<std::string, DiscoveryError> expected;  // version text, or the error
+  };
+  const Case cases[] = {
+      {"nothing installed", [](FakeSystem&) {}, std::nullopt, DiscoveryError::not_found},
+      {"per user, stable",
+       [](FakeSystem& s) {
+         s.install(Hive::current_user, Channel::stable, std::string(kUserRoot) + "143.0.3650.58");
+       },
+       std::nullopt, std::string("143.0.3650.58")},
+      {"per machine, beta only",
+       [](FakeSystem& s) {
+         s.install(Hive::local_machine, Channel::beta, std::string(kMachineRoot) + "144.0.1.2");
+       },
+       std::nullopt, std::string("144.0.1.2 beta")},
+      {"registered without its library",
+       [](FakeSystem& s) {
+         s.install(Hive::current_user, Channel::stable, std::string(kUserRoot) + "143.0.3650.58",
+                   false);
+       },
+       std::nullopt, DiscoveryError::not_found},
+      {"fixed folder by variable, library without a version",
+       [&](FakeSystem& s) {
+         s.variables["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = "D:\\rt";
+         s.files.push_back(library);
+       },
+       std::nullopt, DiscoveryError::not_found},
+      {"fixed folder by the caller, library with a version",
+       [&](FakeSystem& s) {
+         s.files.push_back(library);
+         s.product_versions[library] = "143.0.3650.58";
+       },
+       std::string("D:\\rt"), std::string("143.0.3650.58")},
+      {"fixed folder inside a browser installation",
+       [](FakeSystem& s) {
+         s.variables["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] =
+             "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\143.0.3650.58";
+       },
+       std::nullopt, DiscoveryError::not_supported},
+  };
+  for (const auto& c : cases) {
+    FakeSystem system;
+    c.machine(system);
+    const auto found =
+        available_runtime(system, kProcess, {c.browser_folder, {}, {}, false}, "x64");
+    if (const auto* error = std::get_if<DiscoveryError>(&c.expected)) {
+      ASSERT_TRUE(std::holds_alternative<DiscoveryError>(found)) << c.name;
+      EXPECT_EQ(std::get<DiscoveryError>(found), *error) << c.name;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<AvailableRuntime>(found)) << c.name;
+      EXPECT_EQ(std::get<AvailableRuntime>(found).version, std::get<std::string>(c.expected))
+          << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvix::host::loader

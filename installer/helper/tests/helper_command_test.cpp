@@ -12,13 +12,15 @@ namespace orvix::installer {
 namespace {
 
 TEST(HelperCommand, CommandLinesTheInstallerWrites) {
-  const auto install = parse_helper_command(
-      {"install-runtime", "--url", "https://go.microsoft.com/fwlink/p/?LinkId=2124703", "--work",
-       "C:\\Temp\\nsx1.tmp", "--owner", "65794", "--lang", "2052"});
+  const auto install =
+      parse_helper_command({"install-runtime", "--dir", "C:\\Users\\a b\\Programs\\VelmoraAI",
+                            "--url", "https://go.microsoft.com/fwlink/p/?LinkId=2124703", "--work",
+                            "C:\\Temp\\nsx1.tmp", "--owner", "65794", "--lang", "2052"});
   ASSERT_TRUE(install.ok()) << install.error();
   EXPECT_EQ(install->action, HelperAction::InstallRuntime);
   EXPECT_EQ(install->url, "https://go.microsoft.com/fwlink/p/?LinkId=2124703");
   EXPECT_EQ(install->work_folder, "C:\\Temp\\nsx1.tmp");
+  EXPECT_EQ(install->install_dir, "C:\\Users\\a b\\Programs\\VelmoraAI");
   EXPECT_EQ(install->owner, 65794u);
   EXPECT_EQ(install->language, Language::SimplifiedChinese);
   EXPECT_FALSE(install->silent);
@@ -32,23 +34,27 @@ TEST(HelperCommand, CommandLinesTheInstallerWrites) {
   EXPECT_TRUE(close->silent);
   EXPECT_EQ(close->language, Language::English);
 
-  const auto status = parse_helper_command({"runtime-status"});
+  const auto status =
+      parse_helper_command({"runtime-status", "--dir", "D:\\VelmoraAI", "--lang", "2052"});
   ASSERT_TRUE(status.ok()) << status.error();
   EXPECT_EQ(status->action, HelperAction::RuntimeStatus);
+  EXPECT_EQ(status->install_dir, "D:\\VelmoraAI");
 }
 
 TEST(HelperCommand, MalformedCommandLines) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"format-disk"},
-      {"install-runtime", "--url", "https://example.com/x.exe"},
-      {"install-runtime", "--work", "C:\\Temp"},
+      {"install-runtime", "--dir", "C:\\x", "--url", "https://example.com/x.exe"},
+      {"install-runtime", "--dir", "C:\\x", "--work", "C:\\Temp"},
+      {"install-runtime", "--url", "https://example.com/x.exe", "--work", "C:\\Temp"},
       {"install-runtime", "--url"},
       {"close-client"},
       {"close-client", "--dir", "C:\\x", "--owner", "12ab"},
       {"close-client", "--dir", "C:\\x", "--owner", "-1"},
       {"close-client", "--dir", "C:\\x", "--lang", ""},
-      {"runtime-status", "--verbose", "yes"},
+      {"runtime-status"},
+      {"runtime-status", "--dir", "C:\\x", "--verbose", "yes"},
   };
   for (const auto& args : cases) {
     std::string line;

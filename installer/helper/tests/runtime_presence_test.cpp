@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "host/loader/discovery.h"
+#include "host/loader/tests/fake_system.h"
+
 namespace orvix::installer {
 namespace {
+
+using host::loader::Channel;
+using host::loader::Hive;
+using host::loader::RegistryView;
+using host::loader::testing::FakeSystem;
 
 TEST(RuntimePresence, PvValues) {
   EXPECT_TRUE(pv_announces_runtime("143.0.3650.58"));
@@ -20,7 +30,7 @@ TEST(RuntimePresence, ThreePlacesCrossCheckedWithTheClient) {
   const struct {
     const char* what;
     std::vector<PvReading> readings;
-    std::optional<ClientDiscovery> client;
+    ClientDiscovery client;
     bool present;
     const char* mentions;
   } cases[] = {
@@ -70,17 +80,127 @@ TEST(RuntimePresence, ThreePlacesCrossCheckedWithTheClient) {
        finds,
        false,
        "no runtime version"},
-      {"pv alone when the client cannot be asked",
-       {{PvPlace::MachineWow6432, none},
-        {PvPlace::Machine, none},
-        {PvPlace::User, "143.0.3650.58"}},
-       std::nullopt,
-       true,
-       "not asked"},
   };
   for (const auto& c : cases) {
     const auto presence = decide_runtime_presence(c.readings, c.client);
     EXPECT_EQ(presence.present, c.present) << c.what;
+    EXPECT_NE(presence.explanation.find(c.mentions), std::string::npos)
+        << c.what << ": " << presence.explanation;
+  }
+}
+
+TEST(RuntimePresence, PvIsReadInTheThreePlacesInstallersUse) {
+  FakeSystem system;
+  const std::string key =
+      "Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+  system.registry.push_back({Hive::local_machine, RegistryView::native, key, "pv", "120.0.1.2"});
+  system.registry.push_back({Hive::current_user, RegistryView::wow64_32, key, "pv", "0.0.0.0"});
+  const auto readings = read_runtime_pv(system);
+  ASSERT_EQ(readings.size(), 3u);
+  EXPECT_EQ(readings[0].place, PvPlace::MachineWow6432);
+  EXPECT_EQ(readings[0].pv, std::nullopt);
+  EXPECT_EQ(readings[1].place, PvPlace::Machine);
+  EXPECT_EQ(readings[1].pv, "120.0.1.2");
+  EXPECT_EQ(readings[2].place, PvPlace::User);
+  EXPECT_EQ(readings[2].pv, "0.0.0.0");
+  const std::vector<std::string> expected_reads = {
+      "HKLM|32|" + key + "|pv", "HKLM|native|" + key + "|pv", "HKCU|32|" + key + "|pv"};
+  EXPECT_EQ(system.registry_reads, expected_reads);
+}
+
+// The whole decision over one machine: "pv" as installers read it, and the
+// client's own discovery asked as the installed client will ask it.
+TEST(RuntimePresence, MachinesAsTheInstallerAndTheClientSeeThem) {
+  constexpr const char* kInstallDir = "C:\\Users\\ana\\AppData\\Local\\Programs\\VelmoraAI";
+  constexpr const char* kUserFolder =
+      "C:\\Users\\ana\\AppData\\Local\\Microsoft\\EdgeWebView\\Application\\143.0.3650.58";
+  const std::string clients =
+      "Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+  // What the runtime's installer writes per user: the folder the loader reads
+  // and the version installers read.
+  const auto registered_per_user = [&](FakeSystem& s, const std::string& folder,
+                                       const std::string& pv, bool with_library) {
+    s.install(Hive::current_user, Channel::stable, folder, with_library);
+    s.registry.push_back({Hive::current_user, RegistryView::wow64_32, clients, "pv", pv});
+  };
+  const std::string policy_library =
+      host::loader::client_library_path(std::string(kInstallDir) + "\\runtime", "x64");
+  const struct {
+    const char* what;
+    std::function<void(FakeSystem&)> machine;
+    bool present;
+    const char* mentions;
+  } cases[] = {
+      {"registered per user as the runtime's installer does",
+       [&](FakeSystem& s) { registered_per_user(s, kUserFolder, "143.0.3650.58", true); }, true,
+       "the client finds 143.0.3650.58 in C:\\Users\\ana\\AppData\\Local\\Microsoft"},
+      {"pv left behind, no runtime folder registered",
+       [&](FakeSystem& s) {
+         s.registry.push_back(
+             {Hive::current_user, RegistryView::wow64_32, clients, "pv", "143.0.3650.58"});
+       },
+       false, "but the client finds no runtime: no runtime folder holding EBWebView\\x64"},
+      {"registered, its library gone",
+       [&](FakeSystem& s) { registered_per_user(s, kUserFolder, "143.0.3650.58", false); }, false,
+       "but the client finds no runtime"},
+      {"uninstalled: pv 0.0.0.0 beside a leftover folder",
+       [&](FakeSystem& s) { registered_per_user(s, kUserFolder, "0.0.0.0", true); }, false,
+       "no runtime version registered"},
+      {"too old for the client",
+       [&](FakeSystem& s) {
+         registered_per_user(
+             s, "C:\\Users\\ana\\AppData\\Local\\Microsoft\\EdgeWebView\\Application\\85.0.564.70",
+             "85.0.564.70", true);
+       },
+       false, "version 86.0.616.0 or later"},
+      {"per machine, pv in the 32-bit view",
+       [&](FakeSystem& s) {
+         s.install(Hive::local_machine, Channel::stable,
+                   "C:\\Program Files (x86)\\Microsoft\\EdgeWebView\\Application\\120.0.1.2");
+         s.registry.push_back(
+             {Hive::local_machine, RegistryView::wow64_32, clients, "pv", "120.0.1.2"});
+       },
+       true, "WOW6432Node; the client finds 120.0.1.2"},
+      {"a policy for the client's executable fixes a folder beside it",
+       [&](FakeSystem& s) {
+         registered_per_user(s, kUserFolder, "143.0.3650.58", true);
+         s.set_policy(Hive::current_user, "BrowserExecutableFolder", "orvix-desktop.exe",
+                      "runtime");
+         s.files.push_back(policy_library);
+         s.product_versions[policy_library] = "142.0.1.1";
+       },
+       true,
+       "the client finds 142.0.1.1 in "
+       "C:\\Users\\ana\\AppData\\Local\\Programs\\VelmoraAI\\runtime"},
+      {"a policy for the client's executable names an empty folder",
+       [&](FakeSystem& s) {
+         registered_per_user(s, kUserFolder, "143.0.3650.58", true);
+         s.set_policy(Hive::current_user, "BrowserExecutableFolder", "orvix-desktop.exe",
+                      "D:\\nothing");
+       },
+       false, "but the client finds no runtime"},
+      {"a policy for another program does not apply to the client",
+       [&](FakeSystem& s) {
+         registered_per_user(s, kUserFolder, "143.0.3650.58", true);
+         s.set_policy(Hive::current_user, "BrowserExecutableFolder", "velmora-setup-helper.exe",
+                      "D:\\nothing");
+       },
+       true, "the client finds 143.0.3650.58"},
+      {"a fixed folder inside a browser's installation",
+       [&](FakeSystem& s) {
+         registered_per_user(s, kUserFolder, "143.0.3650.58", true);
+         s.variables["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] =
+             "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\143.0.3650.58";
+       },
+       false, "inside a browser's own installation"},
+  };
+  for (const auto& c : cases) {
+    FakeSystem system;
+    c.machine(system);
+    const auto presence = decide_runtime_presence(
+        read_runtime_pv(system),
+        discover_as_client(system, kInstallDir, "orvix-desktop.exe", "x64"));
+    EXPECT_EQ(presence.present, c.present) << c.what << ": " << presence.explanation;
     EXPECT_NE(presence.explanation.find(c.mentions), std::string::npos)
         << c.what << ": " << presence.explanation;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/engine/missing_runtime.h"
+#include "host/webview2/loader_system.h"
 #include "host/win32/wide_text.h"
 #include "installer/helper/client_windows.h"
 #include "installer/helper/helper_command.h"
@@ -16,7 +17,6 @@
 #include "installer/helper/win32/bootstrapper.h"
 #include "installer/helper/win32/close_client.h"
 #include "installer/helper/win32/log_output.h"
-#include "installer/helper/win32/runtime_registry.h"
 #include "manifest/identity.h"
 
 namespace orvix::installer::win32 {
@@ -27,8 +27,15 @@ using host::win32::wide;
 // How long a client gets to close after being asked, before the user is told.
 constexpr unsigned kCloseWaitSeconds = 30;
 
-RuntimePresence runtime_presence() {
-  return decide_runtime_presence(read_runtime_pv(), std::nullopt);
+std::string client_exe_name() { return std::string(manifest::identity::kPackageName) + ".exe"; }
+
+// What installers read, cross-checked with what the installed client's own
+// loader will find, both read through the loader's view of this machine.
+RuntimePresence runtime_presence(const HelperCommand& command) {
+  const host::webview2::Win32System system;
+  return decide_runtime_presence(read_runtime_pv(system),
+                                 discover_as_client(system, command.install_dir, client_exe_name(),
+                                                    host::webview2::runtime_architecture()));
 }
 
 int ask(const HelperCommand& command, const std::string& text, const std::string& title,
@@ -38,8 +45,8 @@ int ask(const HelperCommand& command, const std::string& text, const std::string
                      buttons | MB_ICONWARNING | MB_SETFOREGROUND);
 }
 
-int runtime_status() {
-  const auto presence = runtime_presence();
+int runtime_status(const HelperCommand& command) {
+  const auto presence = runtime_presence(command);
   log_line(presence.explanation);
   return presence.present ? kExitOk : kExitRuntimeAbsent;
 }
@@ -47,7 +54,7 @@ int runtime_status() {
 int install_runtime_command(const HelperCommand& command) {
   auto failure = install_runtime(command.url, wide(command.work_folder), command.language);
   if (!failure) {
-    const auto presence = runtime_presence();
+    const auto presence = runtime_presence(command);
     log_line(presence.explanation);
     if (presence.present) return kExitOk;
     failure = BootstrapperFailure{RuntimeFailure::StillMissing, presence.explanation};
@@ -62,8 +69,7 @@ int install_runtime_command(const HelperCommand& command) {
 }
 
 int close_client_command(const HelperCommand& command) {
-  const std::wstring client = wide(installed_client_path(
-      command.install_dir, std::string(manifest::identity::kPackageName) + ".exe"));
+  const std::wstring client = wide(installed_client_path(command.install_dir, client_exe_name()));
   while (!close_running_client(client, kCloseWaitSeconds)) {
     const std::string text = client_running_message(command.language);
     if (command.silent || ask(command, text, std::string(manifest::identity::kProductName),
@@ -85,7 +91,7 @@ int run(int argc, wchar_t** argv) {
   }
   switch (command->action) {
     case HelperAction::RuntimeStatus:
-      return runtime_status();
+      return runtime_status(*command);
     case HelperAction::InstallRuntime:
       return install_runtime_command(*command);
     case HelperAction::CloseClient:
