@@ -8,7 +8,7 @@
 #include "bridge/channel.h"
 #include "bridge/identifiers.h"
 #include "bridge/message.h"
-#include "tools/bridge-harness/base64.h"
+#include "base/base64.h"
 
 namespace orvix::tools {
 namespace {
