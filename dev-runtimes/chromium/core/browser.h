@@ -73,6 +73,9 @@ class Browser {
   friend class Page;
   struct Impl;
 
+  void finish_page(PageListener& listener, const PageOptions& options, const std::string& target,
+                   const std::string& session, std::function<void(Result<Page*>)> done);
+
   DevToolsConnection connection_;
   BrowserOptions options_;
   std::unique_ptr<Impl> impl_;

@@ -94,6 +94,7 @@ struct ScreencastOptions {
 };
 
 class Browser;
+struct PageOptions;
 
 class Page {
  public:
@@ -172,6 +173,28 @@ class Page {
   friend class Browser;
   struct Impl;
   Page(Browser& browser, PageListener& listener, std::string target_id, std::string session_id);
+
+  // Wiring, called by Browser.
+  void subscribe();
+  void configure(const PageOptions& options, std::function<void(Status)> done);
+  void window_target_attached(const std::string& target_id, const std::string& session,
+                              const std::string& url);
+  bool owns_frame(const std::string& frame_id) const;
+  void download_will_begin(const Json& params);
+  void download_progress(const Json& params);
+  void target_gone();
+  void browser_gone();
+
+  // A command on this page's session; `done` runs only while the page lives.
+  void command(std::string_view method, Json params = Json::object(),
+               std::function<void(CommandResult)> done = {});
+  void update_fetch_patterns();
+  void apply_metrics();
+  void restart_screencast();
+  void on_request_paused(const Json& params);
+  void on_frame_navigated(const Json& params);
+  void on_binding_called(const Json& params);
+  void complete_navigation(Impl* impl, const std::string& loader_id);
 
   Browser& browser_;
   PageListener* listener_;

@@ -1,0 +1,201 @@
+#include "dev-runtimes/chromium/core/browser.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "dev-runtimes/chromium/core/page_impl.h"
+
+namespace orvix::chromium {
+namespace {
+
+// A suggested name reduced to one plain file name: the server named it, and
+// it must not climb out of the download folder.
+std::string plain_file_name(std::string_view name) {
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  std::string out;
+  for (char c : name) {
+    const bool reserved = static_cast<unsigned char>(c) < 0x20 || c == ':' || c == '*' ||
+                          c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+    out.push_back(reserved ? '_' : c);
+  }
+  while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+  if (out.empty()) out = "download";
+  return out;
+}
+
+}  // namespace
+
+std::string proposed_download_path(std::string_view folder, std::string_view suggested_name) {
+  std::string path(folder);
+  const char sep = folder.find('\\') != std::string_view::npos ? '\\' : '/';
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') path.push_back(sep);
+  return path + plain_file_name(suggested_name);
+}
+
+struct Browser::Impl {
+  std::vector<std::unique_ptr<Page>> pages;
+  // Targets auto-attached before their creator heard of them.
+  std::map<std::string, std::string> attached;  // target id -> session
+  // Pages being created, by target id.
+  struct Creation {
+    PageListener* listener;
+    PageOptions options;
+    std::function<void(Result<Page*>)> done;
+  };
+  std::map<std::string, Creation> creating;
+  std::set<std::string> page_targets;
+
+  Page* page_by_target(const std::string& target_id) {
+    for (auto& p : pages) {
+      if (p->target_id() == target_id) return p.get();
+    }
+    return nullptr;
+  }
+};
+
+Browser::Browser(std::function<void(std::string)> send)
+    : connection_(std::move(send)), impl_(std::make_unique<Impl>()) {}
+
+Browser::~Browser() = default;
+
+void Browser::receive(std::string_view text) { connection_.receive(text); }
+
+void Browser::disconnected(std::string_view reason) {
+  connection_.disconnect(reason);
+  auto creating = std::move(impl_->creating);
+  impl_->creating.clear();
+  for (auto& [id, c] : creating)
+    c.done(Error{"the browser connection closed: " + std::string(reason)});
+  for (auto& page : impl_->pages) page->browser_gone();
+}
+
+void Browser::shut_down() { connection_.send("Browser.close"); }
+
+std::vector<std::string> Browser::page_targets() const {
+  return {impl_->page_targets.begin(), impl_->page_targets.end()};
+}
+
+void Browser::start(const BrowserOptions& options, std::function<void(Status)> done) {
+  options_ = options;
+  auto& c = connection_;
+  c.on("Target.attachedToTarget", std::string(), [this](const Json& p, const std::string&) {
+    const Json info = p.value("targetInfo", Json::object());
+    const std::string target = info.value("targetId", std::string());
+    const std::string session = p.value("sessionId", std::string());
+    const std::string opener = info.value("openerId", std::string());
+    if (Page* owner = opener.empty() ? nullptr : impl_->page_by_target(opener)) {
+      owner->window_target_attached(target, session, info.value("url", std::string()));
+      return;
+    }
+    auto creation = impl_->creating.find(target);
+    if (creation != impl_->creating.end() || info.value("type", std::string()) == "page") {
+      impl_->attached[target] = session;
+    }
+    if (creation != impl_->creating.end()) {
+      auto c = std::move(creation->second);
+      impl_->creating.erase(creation);
+      finish_page(*c.listener, c.options, target, session, std::move(c.done));
+      return;
+    }
+    // Anything else the browser opens on its own runs as it would.
+    if (p.value("waitingForDebugger", false)) {
+      connection_.send("Runtime.runIfWaitingForDebugger", Json::object(), session);
+    }
+  });
+  c.on("Target.targetCreated", std::string(), [this](const Json& p, const std::string&) {
+    const Json info = p.value("targetInfo", Json::object());
+    if (info.value("type", std::string()) == "page") {
+      impl_->page_targets.insert(info.value("targetId", std::string()));
+    }
+  });
+  c.on("Target.targetDestroyed", std::string(), [this](const Json& p, const std::string&) {
+    const std::string target = p.value("targetId", std::string());
+    impl_->page_targets.erase(target);
+    impl_->attached.erase(target);
+    if (Page* page = impl_->page_by_target(target)) page->target_gone();
+  });
+  c.on("Target.targetInfoChanged", std::string(), [this](const Json& p, const std::string&) {
+    const Json info = p.value("targetInfo", Json::object());
+    Page* page = impl_->page_by_target(info.value("targetId", std::string()));
+    if (!page || page->closed()) return;
+    const std::string title = info.value("title", std::string());
+    if (title != page->title_) {
+      page->title_ = title;
+      page->listener_->document_title_changed(title);
+    }
+  });
+  c.on("Browser.downloadWillBegin", std::string(), [this](const Json& p, const std::string&) {
+    const std::string frame = p.value("frameId", std::string());
+    for (auto& page : impl_->pages) {
+      if (!page->closed() && page->owns_frame(frame)) return page->download_will_begin(p);
+    }
+    // No web view of ours started it: nothing may land unasked.
+    connection_.send("Browser.cancelDownload", {{"guid", p.value("guid", std::string())}});
+  });
+  c.on("Browser.downloadProgress", std::string(), [this](const Json& p, const std::string&) {
+    for (auto& page : impl_->pages) page->download_progress(p);
+  });
+
+  struct Progress {
+    int left = 0;
+    std::optional<std::string> error;
+    std::function<void(Status)> done;
+  };
+  auto progress = std::make_shared<Progress>();
+  progress->done = std::move(done);
+  auto step = [this, progress](std::string_view method, Json params) {
+    ++progress->left;
+    connection_.send(method, std::move(params), {}, [progress](CommandResult r) {
+      if (!r && !progress->error) progress->error = r.error();
+      if (--progress->left == 0) {
+        progress->done(progress->error ? Status(Error{*progress->error}) : ok_status());
+      }
+    });
+  };
+  step("Target.setDiscoverTargets", {{"discover", true}});
+  // Every new page target, new windows included, is attached and held before
+  // it runs anything: ours are configured first, new windows are decided.
+  step("Target.setAutoAttach", {{"autoAttach", true},
+                                {"waitForDebuggerOnStart", true},
+                                {"flatten", true},
+                                {"filter", Json::array({{{"type", "page"}}})}});
+  step("Browser.setDownloadBehavior", {{"behavior", "allowAndName"},
+                                       {"downloadPath", options.download_staging_folder},
+                                       {"eventsEnabled", true}});
+}
+
+void Browser::create_page(PageListener& listener, const PageOptions& options,
+                          std::function<void(Result<Page*>)> done) {
+  connection_.send("Target.createTarget", {{"url", "about:blank"}}, {},
+                   [this, &listener, options, done = std::move(done)](CommandResult r) mutable {
+                     if (!r) return done(Error{r.error()});
+                     const std::string target = r->value("targetId", std::string());
+                     auto attached = impl_->attached.find(target);
+                     if (attached != impl_->attached.end()) {
+                       return finish_page(listener, options, target, attached->second,
+                                          std::move(done));
+                     }
+                     // The attach event comes later; its handler finishes.
+                     impl_->creating[target] = {&listener, options, std::move(done)};
+                   });
+}
+
+void Browser::finish_page(PageListener& listener, const PageOptions& options,
+                          const std::string& target, const std::string& session,
+                          std::function<void(Result<Page*>)> done) {
+  auto page = std::unique_ptr<Page>(new Page(*this, listener, target, session));
+  Page* raw = page.get();
+  impl_->pages.push_back(std::move(page));
+  raw->subscribe();
+  raw->configure(options, [this, raw, done = std::move(done)](Status s) {
+    if (!s) {
+      std::erase_if(impl_->pages, [raw](const auto& p) { return p.get() == raw; });
+      return done(Error{s.error()});
+    }
+    done(raw);
+  });
+}
+
+}  // namespace orvix::chromium
