@@ -768,12 +768,12 @@ void Page::window_target_attached(const std::string& target_id, const std::strin
     listener_->new_window_requested(request, decision);
   }
   auto& c = browser_.connection();
-  if (decision.handled) {
-    // Handled means nothing opens: the target goes before it runs anything.
-    c.send("Target.closeTarget", {{"targetId", target_id}});
-  } else {
-    c.send("Runtime.runIfWaitingForDebugger", Json::object(), session);
-  }
+  browser_.window_decided(target_id, decision.handled);
+  // Handled: nothing opens. The window's document request is refused at the
+  // browser; the window runs (it shares its opener's renderer, which stays
+  // paused while the window waits) and is closed.
+  c.send("Runtime.runIfWaitingForDebugger", Json::object(), session);
+  if (decision.handled) c.send("Target.closeTarget", {{"targetId", target_id}});
 }
 
 void Page::close() {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "dev-runtimes/chromium/core/tests/support/live_browser.h"
+#include "dev-runtimes/chromium/core/tests/support/loopback_server.h"
 
 namespace orvix::chromium::testing {
 namespace {
@@ -338,13 +339,15 @@ TEST_F(LivePageTest, DeferredRequestIsAnsweredLater) {
 }
 
 TEST_F(LivePageTest, NewWindowsAreSwallowedAndNoTargetRemains) {
+  LoopbackServer server;
   const auto before = live_->browser().page_targets();
-  recorder_.serve("", R"(<a id=blank target=_blank href='https://elsewhere.test/x'
-      style='display:block;width:200px;height:100px'>open</a>)");
-  page_->add_resource_filter({"https://elsewhere.test/*", ResourceContext::kAll, kSourceAll});
+  const size_t closed_before = live_->browser().new_windows_closed();
+  recorder_.serve("", "<a id=blank target=_blank href='" + server.url("/link") +
+                          "' style='display:block;width:200px;height:100px'>open</a>");
   load("");
-  eval("window.open('https://elsewhere.test/popup')");
-  // A real click, as a user gives it: the browser raises its own new window.
+  eval("window.open('" + server.url("/popup") + "'); 1");
+  // A real click, as a user gives it: the browser raises its own new window
+  // (without an opener, as links to _blank are).
   page_->mouse({.kind = MouseInput::Kind::kMove, .x = 50, .y = 30});
   page_->mouse({.kind = MouseInput::Kind::kDown,
                 .x = 50,
@@ -357,17 +360,39 @@ TEST_F(LivePageTest, NewWindowsAreSwallowedAndNoTargetRemains) {
                 .y = 30,
                 .button = MouseButton::kLeft,
                 .click_count = 1});
-  ASSERT_TRUE(live_->run_until([&] { return recorder_.windows.size() >= 2; }));
-  EXPECT_EQ(recorder_.windows[0].uri, "https://elsewhere.test/popup");
-  EXPECT_EQ(recorder_.windows[1].uri, "https://elsewhere.test/x");
+  ASSERT_TRUE(live_->run_until([&] { return recorder_.windows.size() >= 2; }))
+      << recorder_.windows.size() << " new window requests";
+  EXPECT_EQ(recorder_.windows[0].uri, server.url("/popup"));
+  EXPECT_FALSE(recorder_.windows[0].is_user_initiated);
+  EXPECT_EQ(recorder_.windows[1].uri, server.url("/link"));
   EXPECT_TRUE(recorder_.windows[1].is_user_initiated);
-  ASSERT_TRUE(live_->run_until([&] { return live_->browser().page_targets() == before; }))
-      << "a new window's target remained";
-  live_->run_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(live_->run_until([&] {
+    return live_->browser().new_windows_closed() == closed_before + 2 &&
+           live_->browser().page_targets() == before;
+  })) << "a new window's target remained";
+  // Give a wrongly opened window the chance to load.
+  live_->run_for(std::chrono::milliseconds(500));
   EXPECT_EQ(live_->browser().page_targets(), before);
-  for (const auto& r : recorder_.requests)
-    EXPECT_FALSE(r.uri.starts_with("https://elsewhere")) << r.uri;
+  EXPECT_TRUE(server.requests().empty()) << server.requests().front();
   EXPECT_EQ(eval("location.href"), "\"https://velmora.test/\"");
+}
+
+TEST_F(LivePageTest, NewWindowNotHandledOpensAndLoads) {
+  LoopbackServer server;
+  recorder_.handle_new_windows = false;
+  const auto before = live_->browser().page_targets();
+  recorder_.serve("", "<p>x</p>");
+  load("");
+  eval("window.open('" + server.url("/popup") + "'); 1");
+  ASSERT_TRUE(live_->run_until([&] { return !server.requests().empty(); }));
+  EXPECT_EQ(server.requests()[0], "GET /popup HTTP/1.1");
+  std::vector<std::string> opened;
+  for (const auto& t : live_->browser().page_targets()) {
+    if (std::find(before.begin(), before.end(), t) == before.end()) opened.push_back(t);
+  }
+  ASSERT_EQ(opened.size(), 1u);
+  live_->browser().connection().send("Target.closeTarget", {{"targetId", opened[0]}});
+  EXPECT_TRUE(live_->run_until([&] { return live_->browser().page_targets() == before; }));
 }
 
 TEST_F(LivePageTest, DownloadLandsUnderItsProposedName) {
