@@ -199,16 +199,6 @@ void Browser::start(const BrowserOptions& options, std::function<void(Status)> d
     impl_->held_documents.erase(target);
     if (Page* page = impl_->page_by_target(target)) page->target_gone();
   });
-  c.on("Target.targetInfoChanged", std::string(), [this](const Json& p, const std::string&) {
-    const Json info = p.value("targetInfo", Json::object());
-    Page* page = impl_->page_by_target(info.value("targetId", std::string()));
-    if (!page || page->closed()) return;
-    const std::string title = info.value("title", std::string());
-    if (title != page->title_) {
-      page->title_ = title;
-      page->listener_->document_title_changed(title);
-    }
-  });
   c.on("Browser.downloadWillBegin", std::string(), [this](const Json& p, const std::string&) {
     const std::string frame = p.value("frameId", std::string());
     for (auto& page : impl_->pages) {

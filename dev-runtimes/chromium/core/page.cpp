@@ -516,6 +516,11 @@ void Page::on_binding_called(const Json& p) {
     listener_->window_close_requested();
     return;
   }
+  if (payload[0] == kTitlePayload) {
+    title_ = payload.substr(1);
+    listener_->document_title_changed(title_);
+    return;
+  }
   if (payload[0] != kMessagePayload || !settings_.web_message_enabled) return;
   WebMessage message;
   message.source = impl_->document_url;

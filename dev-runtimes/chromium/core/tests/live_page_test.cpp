@@ -39,6 +39,10 @@ struct Recorder : PageListener {
   std::vector<NavigationCompleted> completed;
   int close_requests = 0;
   std::vector<ScreencastFrame> frames;
+  std::vector<std::string> titles;
+  std::vector<ScriptDialog> dialogs;
+  std::vector<ProcessFailure> failures;
+  std::optional<DialogDecision> dialog_answer;
   std::function<bool(const std::string&)> cancel_navigation = [](const std::string&) {
     return false;
   };
@@ -100,6 +104,12 @@ struct Recorder : PageListener {
   }
   void window_close_requested() override { ++close_requests; }
   void screencast_frame(const ScreencastFrame& f) override { frames.push_back(f); }
+  void document_title_changed(const std::string& title) override { titles.push_back(title); }
+  void script_dialog_opening(const ScriptDialog& dialog, DialogDecision& d) override {
+    dialogs.push_back(dialog);
+    if (dialog_answer) d = *dialog_answer;
+  }
+  void process_failed(ProcessFailure failure) override { failures.push_back(failure); }
 
   void serve(const std::string& path, std::string html) {
     site[std::string(kSite) + path] = {"text/html; charset=utf-8", std::move(html), {}};
@@ -525,6 +535,49 @@ TEST_F(LivePageTest, SettingsTheBrowserHonours) {
   page_->apply_settings(settings);
   load("");
   EXPECT_EQ(eval("typeof window.ran"), "\"undefined\"");
+}
+
+TEST_F(LivePageTest, DocumentTitleFollowsThePage) {
+  recorder_.serve(
+      "", "<title>first</title><script>setTimeout(() => document.title = 'second', 50)</script>");
+  load("");
+  ASSERT_TRUE(live_->run_until(
+      [&] { return !recorder_.titles.empty() && recorder_.titles.back() == "second"; }));
+  EXPECT_NE(std::find(recorder_.titles.begin(), recorder_.titles.end(), "first"),
+            recorder_.titles.end());
+  EXPECT_EQ(page_->title(), "second");
+}
+
+TEST_F(LivePageTest, ScriptDialogsAreTheShellsToAnswer) {
+  recorder_.serve("", "<p>x</p>");
+  load("");
+  recorder_.dialog_answer = DialogDecision{.accept = false};
+  EXPECT_EQ(eval("confirm('sure?')"), "false");
+  recorder_.dialog_answer = DialogDecision{.accept = true, .text = "typed"};
+  EXPECT_EQ(eval("prompt('name?', 'default')"), R"("typed")");
+  // The default answer lets an alert go by instead of blocking the page.
+  recorder_.dialog_answer.reset();
+  EXPECT_EQ(eval("alert('hi'); 'after'"), R"("after")");
+  ASSERT_EQ(recorder_.dialogs.size(), 3u);
+  EXPECT_EQ(recorder_.dialogs[0].kind, "confirm");
+  EXPECT_EQ(recorder_.dialogs[0].message, "sure?");
+  EXPECT_EQ(recorder_.dialogs[1].default_text, "default");
+  EXPECT_EQ(recorder_.dialogs[2].kind, "alert");
+}
+
+TEST_F(LivePageTest, WheelScrollsThePage) {
+  recorder_.serve("", "<div style='height:5000px'>tall</div>");
+  load("");
+  page_->wheel({.x = 100, .y = 100, .delta_y = 400});
+  ASSERT_TRUE(live_->run_until([&] { return eval("scrollY > 0") == "true"; }));
+}
+
+TEST_F(LivePageTest, RendererCrashIsReported) {
+  recorder_.serve("", "<p>x</p>");
+  load("");
+  live_->browser().connection().send("Page.crash", Json::object(), page_->session_id());
+  ASSERT_TRUE(live_->run_until([&] { return !recorder_.failures.empty(); }));
+  EXPECT_EQ(recorder_.failures[0], ProcessFailure::kRenderProcessExited);
 }
 
 }  // namespace
