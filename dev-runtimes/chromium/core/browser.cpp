@@ -211,22 +211,11 @@ void Browser::start(const BrowserOptions& options, std::function<void(Status)> d
     for (auto& page : impl_->pages) page->download_progress(p);
   });
 
-  struct Progress {
-    int left = 0;
-    std::optional<std::string> error;
-    std::function<void(Status)> done;
+  CommandBatch batch(std::move(done));
+  auto step = [&](std::string_view method, Json params = Json::object()) {
+    connection_.send(method, std::move(params), {}, batch.expect());
   };
-  auto progress = std::make_shared<Progress>();
-  progress->done = std::move(done);
-  auto step = [this, progress](std::string_view method, Json params) {
-    ++progress->left;
-    connection_.send(method, std::move(params), {}, [progress](CommandResult r) {
-      if (!r && !progress->error) progress->error = r.error();
-      if (--progress->left == 0) {
-        progress->done(progress->error ? Status(Error{*progress->error}) : ok_status());
-      }
-    });
-  };
+
   step("Target.setDiscoverTargets", {{"discover", true}});
   // Every new page target, new windows included, is attached and held before
   // it runs anything: ours are configured first, new windows are decided.

@@ -123,4 +123,17 @@ void DevToolsConnection::disconnect(std::string_view reason) {
   }
 }
 
+CommandBatch::CommandBatch(std::function<void(Status)> done) : state_(std::make_shared<State>()) {
+  state_->done = std::move(done);
+}
+
+CommandCallback CommandBatch::expect() {
+  ++state_->waiting;
+  return [state = state_](CommandResult r) {
+    if (!r && !state->error) state->error = r.error();
+    if (--state->waiting == 0)
+      state->done(state->error ? Status(Error{*state->error}) : ok_status());
+  };
+}
+
 }  // namespace orvix::chromium

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,22 @@ class DevToolsConnection {
   std::map<int64_t, Pending> pending_;
   std::vector<Subscription> subscriptions_;
   size_t malformed_ = 0;
+};
+
+// Several commands answered together: `done` runs once, after the last
+// answer, with the first error or success. Each command takes expect().
+class CommandBatch {
+ public:
+  explicit CommandBatch(std::function<void(Status)> done);
+  CommandCallback expect();
+
+ private:
+  struct State {
+    int waiting = 0;
+    std::optional<std::string> error;
+    std::function<void(Status)> done;
+  };
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace orvix::chromium

@@ -283,22 +283,11 @@ void Page::configure(const PageOptions& options, std::function<void(Status)> don
   settings_ = options.settings;
   metrics_ = options.metrics;
   impl_->visible = options.visible;
-  struct Progress {
-    int left = 0;
-    std::optional<std::string> error;
-    std::function<void(Status)> done;
+  CommandBatch batch(std::move(done));
+  auto step = [&](std::string_view method, Json params = Json::object()) {
+    command(method, std::move(params), batch.expect());
   };
-  auto progress = std::make_shared<Progress>();
-  progress->done = std::move(done);
-  auto step = [this, progress](std::string_view method, Json params = Json::object()) {
-    ++progress->left;
-    command(method, std::move(params), [progress](CommandResult r) {
-      if (!r && !progress->error) progress->error = r.error();
-      if (--progress->left == 0) {
-        progress->done(progress->error ? Status(Error{*progress->error}) : ok_status());
-      }
-    });
-  };
+
   step("Page.enable");
   step("Page.setLifecycleEventsEnabled", {{"enabled", true}});
   step("Runtime.enable");

@@ -110,5 +110,29 @@ TEST(DevToolsConnection, TextThatIsNotUtf8IsRepairedNotThrown) {
   EXPECT_EQ(wire.sent[0]["params"]["expression"], "'\xef\xbf\xbd'");
 }
 
+TEST(CommandBatch, ReportsOnceAfterTheLastAnswerWithTheFirstError) {
+  Wire wire;
+  std::vector<std::string> reports;
+  {
+    CommandBatch batch([&](Status s) { reports.push_back(s ? "ok" : s.error()); });
+    for (const char* method : {"Page.enable", "Runtime.enable", "Network.enable"}) {
+      wire.connection.send(method, {}, "S", batch.expect());
+    }
+  }  // the batch lives on in its callbacks
+  wire.connection.receive(
+      R"({"id":3,"error":{"code":-32601,"message":"'Network.enable' wasn't found"}})");
+  wire.connection.receive(R"({"id":1,"result":{}})");
+  EXPECT_TRUE(reports.empty());
+  wire.connection.receive(R"({"id":2,"error":{"code":-32000,"message":"later"}})");
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"Network.enable: 'Network.enable' wasn't found (-32601)"}));
+
+  reports.clear();
+  CommandBatch fine([&](Status s) { reports.push_back(s ? "ok" : s.error()); });
+  wire.connection.send("Page.enable", {}, "S", fine.expect());
+  wire.connection.receive(R"({"id":4,"result":{}})");
+  EXPECT_EQ(reports, (std::vector<std::string>{"ok"}));
+}
+
 }  // namespace
 }  // namespace orvix::chromium
