@@ -62,6 +62,8 @@ enum class ColorScheme { kAuto, kLight, kDark };
 struct PageSettings {
   bool script_enabled = true;
   bool web_message_enabled = true;
+  // The core always hands dialogs to the listener; with this on, the shell
+  // shows them as the engine's own dialogs would be shown.
   bool default_script_dialogs_enabled = true;
   std::optional<std::string> user_agent;  // unset: the browser's own
   // Accepted, without effect here (see the list above).
