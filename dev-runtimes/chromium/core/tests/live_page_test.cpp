@@ -355,7 +355,10 @@ TEST_F(LivePageTest, NewWindowsAreSwallowedAndNoTargetRemains) {
   recorder_.serve("", "<a id=blank target=_blank href='" + server.url("/link") +
                           "' style='display:block;width:200px;height:100px'>open</a>");
   load("");
-  eval("window.open('" + server.url("/popup") + "'); 1");
+  // The opener answers at once (a held new window shares its renderer), and
+  // gets a window object back, as the engine gives for a handled window.
+  EXPECT_EQ(eval("typeof window.open('" + server.url("/popup") + "')"), "\"object\"");
+  EXPECT_EQ(eval("'still answering'"), "\"still answering\"");
   // A real click, as a user gives it: the browser raises its own new window
   // (without an opener, as links to _blank are).
   page_->mouse({.kind = MouseInput::Kind::kMove, .x = 50, .y = 30});
@@ -385,6 +388,10 @@ TEST_F(LivePageTest, NewWindowsAreSwallowedAndNoTargetRemains) {
   EXPECT_EQ(live_->browser().page_targets(), before);
   EXPECT_TRUE(server.requests().empty()) << server.requests().front();
   EXPECT_EQ(eval("location.href"), "\"https://velmora.test/\"");
+  // The page is still painted.
+  page_->start_screencast();
+  EXPECT_TRUE(live_->run_until([&] { return !recorder_.frames.empty(); }));
+  page_->stop_screencast();
 }
 
 TEST_F(LivePageTest, NewWindowNotHandledOpensAndLoads) {
@@ -393,7 +400,7 @@ TEST_F(LivePageTest, NewWindowNotHandledOpensAndLoads) {
   const auto before = live_->browser().page_targets();
   recorder_.serve("", "<p>x</p>");
   load("");
-  eval("window.open('" + server.url("/popup") + "'); 1");
+  EXPECT_EQ(eval("typeof window.open('" + server.url("/popup") + "')"), "\"object\"");
   ASSERT_TRUE(live_->run_until([&] { return !server.requests().empty(); }));
   EXPECT_EQ(server.requests()[0], "GET /popup HTTP/1.1");
   std::vector<std::string> opened;
