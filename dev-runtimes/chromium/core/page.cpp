@@ -159,6 +159,11 @@ Page::~Page() {
 }
 
 void Page::command(std::string_view method, Json params, std::function<void(CommandResult)> done) {
+  send_on(session_id_, method, std::move(params), std::move(done));
+}
+
+void Page::send_on(const std::string& session, std::string_view method, Json params,
+                   std::function<void(CommandResult)> done) {
   if (closed_) {
     if (done) done(Error{std::string(method) + ": the page is closed"});
     return;
@@ -169,7 +174,7 @@ void Page::command(std::string_view method, Json params, std::function<void(Comm
       if (auto a = alive.lock(); a && *a) done(std::move(r));
     };
   }
-  browser_.connection().send(method, std::move(params), session_id_, std::move(wrapped));
+  browser_.connection().send(method, std::move(params), session, std::move(wrapped));
 }
 
 // ---- Setup ----
@@ -178,7 +183,14 @@ void Page::subscribe() {
   auto& c = browser_.connection();
   const std::string s = session_id_;
   c.on("Fetch.requestPaused", s,
-       [this](const Json& p, const std::string&) { on_request_paused(p); });
+       [this](const Json& p, const std::string& session) { on_request_paused(p, session); });
+  c.on("Target.attachedToTarget", s,
+       [this](const Json& p, const std::string&) { attach_frame(p); });
+  c.on("Target.detachedFromTarget", s, [this](const Json& p, const std::string&) {
+    const std::string child = p.value("sessionId", std::string());
+    impl_->frame_sessions.erase(child);
+    browser_.connection().forget_session(child);
+  });
   c.on("Page.frameNavigated", s,
        [this](const Json& p, const std::string&) { on_frame_navigated(p); });
   c.on("Page.frameAttached", s, [this](const Json& p, const std::string&) {
@@ -297,10 +309,13 @@ void Page::configure(const PageOptions& options, std::function<void(Status)> don
   // First of all document scripts, so the host's scripts find it in place.
   step("Page.addScriptToEvaluateOnNewDocument",
        {{"source", runtime_page_script(impl_->binding, impl_->dispatcher)}});
-  step("Fetch.enable",
-       {{"patterns",
-         Json::array(
-             {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}});
+  step("Fetch.enable", {{"patterns", fetch_patterns()}});
+  // Frames of other sites run in processes of their own: attached and held
+  // like the page, they get the same scripts and interception first.
+  step("Target.setAutoAttach", {{"autoAttach", true},
+                                {"waitForDebuggerOnStart", true},
+                                {"flatten", true},
+                                {"filter", Json::array({{{"type", "iframe"}}})}});
   const double scale = device_scale(metrics_);
   step("Emulation.setDeviceMetricsOverride", {{"width", css_length(metrics_.width, scale)},
                                               {"height", css_length(metrics_.height, scale)},
@@ -336,12 +351,13 @@ void Page::navigate(std::string_view uri) {
 void Page::reload() { command("Page.reload"); }
 void Page::stop() { command("Page.stopLoading"); }
 
-void Page::on_request_paused(const Json& p) {
+void Page::on_request_paused(const Json& p, const std::string& session) {
   const std::string fetch_id = p.value("requestId", std::string());
   const Json request = p.value("request", Json::object());
   const std::string url = request.value("url", std::string());
   const std::string type = p.value("resourceType", std::string());
-  if (type == "Document" && p.value("frameId", std::string()) == target_id_) {
+  if (type == "Document" && session == session_id_ &&
+      p.value("frameId", std::string()) == target_id_) {
     const std::string loader = p.value("networkId", fetch_id);
     auto known = impl_->navigations.find(loader);
     const bool redirected = known != impl_->navigations.end();
@@ -359,7 +375,7 @@ void Page::on_request_paused(const Json& p) {
     listener_->navigation_starting(event, decision);
     if (decision.cancel) {
       known->second.reported = true;
-      command("Fetch.failRequest", {{"requestId", fetch_id}, {"errorReason", "Aborted"}});
+      send_on(session, "Fetch.failRequest", {{"requestId", fetch_id}, {"errorReason", "Aborted"}});
       listener_->navigation_completed({.navigation_id = event.navigation_id,
                                        .is_success = false,
                                        .web_error_status = WebErrorStatus::kOperationCanceled});
@@ -367,7 +383,7 @@ void Page::on_request_paused(const Json& p) {
     }
   }
   if (!any_filter_matches(impl_->filters, url, type, kSourceDocument)) {
-    command("Fetch.continueRequest", {{"requestId", fetch_id}});
+    send_on(session, "Fetch.continueRequest", {{"requestId", fetch_id}});
     return;
   }
   ResourceRequest event;
@@ -378,7 +394,7 @@ void Page::on_request_paused(const Json& p) {
   event.body = request_body(request);
   event.context = context_of(type);
   event.source_kind = kSourceDocument;
-  impl_->held_requests[event.id] = fetch_id;
+  impl_->held_requests[event.id] = {fetch_id, session};
   ResourceDecision decision;
   listener_->web_resource_requested(event, decision);
   if (decision.response) {
@@ -391,20 +407,22 @@ void Page::on_request_paused(const Json& p) {
 void Page::respond(uint64_t request_id, const ResourceResponse& response) {
   auto it = impl_->held_requests.find(request_id);
   if (it == impl_->held_requests.end()) return;
-  Json params = {{"requestId", it->second},
+  const auto [fetch_id, session] = it->second;
+  Json params = {{"requestId", fetch_id},
                  {"responseCode", response.status},
                  {"responseHeaders", header_entries(response.headers)},
                  {"body", base64_encode(response.body)}};
   if (!response.reason.empty()) params["responsePhrase"] = response.reason;
   impl_->held_requests.erase(it);
-  command("Fetch.fulfillRequest", std::move(params));
+  send_on(session, "Fetch.fulfillRequest", std::move(params));
 }
 
 void Page::continue_request(uint64_t request_id) {
   auto it = impl_->held_requests.find(request_id);
   if (it == impl_->held_requests.end()) return;
-  command("Fetch.continueRequest", {{"requestId", it->second}});
+  const auto [fetch_id, session] = it->second;
   impl_->held_requests.erase(it);
+  send_on(session, "Fetch.continueRequest", {{"requestId", fetch_id}});
 }
 
 void Page::on_frame_navigated(const Json& p) {
@@ -455,16 +473,68 @@ void Page::complete_navigation(Impl* impl, const std::string& loader_id) {
 
 void Page::add_script_on_document_created(std::string script,
                                           std::function<void(Result<std::string>)> done) {
-  command("Page.addScriptToEvaluateOnNewDocument", {{"source", std::move(script)}},
-          [done = std::move(done)](CommandResult r) {
-            if (!done) return;
-            if (!r) return done(Error{r.error()});
-            done(r->value("identifier", std::string()));
+  command("Page.addScriptToEvaluateOnNewDocument", {{"source", script}},
+          [this, script, done = std::move(done)](CommandResult r) {
+            if (!r) {
+              if (done) done(Error{r.error()});
+              return;
+            }
+            const std::string id = r->value("identifier", std::string());
+            impl_->scripts.emplace_back(id, script);
+            for (const auto& [frame, ids] : impl_->frame_sessions)
+              add_frame_script(frame, id, script);
+            if (done) done(id);
+          });
+}
+
+void Page::add_frame_script(const std::string& frame, const std::string& id,
+                            const std::string& script) {
+  send_on(frame, "Page.addScriptToEvaluateOnNewDocument", {{"source", script}},
+          [this, frame, id](CommandResult r) {
+            auto it = impl_->frame_sessions.find(frame);
+            if (r && it != impl_->frame_sessions.end()) {
+              it->second[id] = r->value("identifier", std::string());
+            }
           });
 }
 
 void Page::remove_script_on_document_created(const std::string& id) {
+  std::erase_if(impl_->scripts, [&](const auto& s) { return s.first == id; });
   command("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", id}});
+  for (auto& [frame, ids] : impl_->frame_sessions) {
+    if (auto it = ids.find(id); it != ids.end()) {
+      send_on(frame, "Page.removeScriptToEvaluateOnNewDocument", {{"identifier", it->second}});
+      ids.erase(it);
+    }
+  }
+}
+
+void Page::attach_frame(const Json& p) {
+  const std::string frame = p.value("sessionId", std::string());
+  if (p.value("targetInfo", Json::object()).value("type", std::string()) != "iframe") {
+    send_on(frame, "Runtime.runIfWaitingForDebugger");
+    return;
+  }
+  impl_->frame_sessions[frame];
+  auto& c = browser_.connection();
+  c.on("Fetch.requestPaused", frame,
+       [this](const Json& e, const std::string& session) { on_request_paused(e, session); });
+  c.on("Target.attachedToTarget", frame,
+       [this](const Json& e, const std::string&) { attach_frame(e); });
+  // The same set-up as the page's, before the frame's document runs.
+  send_on(frame, "Page.enable");
+  send_on(frame, "Runtime.enable");
+  send_on(frame, "Runtime.addBinding", {{"name", impl_->binding}});
+  send_on(frame, "Page.addScriptToEvaluateOnNewDocument",
+          {{"source", runtime_page_script(impl_->binding, impl_->dispatcher)}});
+  for (const auto& [id, script] : impl_->scripts) add_frame_script(frame, id, script);
+  send_on(frame, "Fetch.enable", {{"patterns", fetch_patterns()}});
+  send_on(frame, "Target.setAutoAttach",
+          {{"autoAttach", true},
+           {"waitForDebuggerOnStart", true},
+           {"flatten", true},
+           {"filter", Json::array({{{"type", "iframe"}}})}});
+  send_on(frame, "Runtime.runIfWaitingForDebugger");
 }
 
 void Page::execute_script(std::string_view script, std::function<void(Result<std::string>)> done) {
@@ -542,7 +612,7 @@ void Page::remove_resource_filter(const ResourceFilter& filter) {
   update_fetch_patterns();
 }
 
-void Page::update_fetch_patterns() {
+Json Page::fetch_patterns() const {
   // The engine's wildcard syntax is the Fetch domain's; requests that pause
   // without matching a filter (a context the filter excludes) go on at once.
   Json patterns = Json::array(
@@ -552,7 +622,14 @@ void Page::update_fetch_patterns() {
       patterns.push_back({{"urlPattern", filter.uri}, {"requestStage", "Request"}});
     }
   }
-  command("Fetch.enable", {{"patterns", patterns}});
+  return patterns;
+}
+
+void Page::update_fetch_patterns() {
+  command("Fetch.enable", {{"patterns", fetch_patterns()}});
+  for (const auto& [frame, ids] : impl_->frame_sessions) {
+    send_on(frame, "Fetch.enable", {{"patterns", fetch_patterns()}});
+  }
 }
 
 // ---- Downloads and dialogs ----

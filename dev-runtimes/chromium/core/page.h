@@ -190,10 +190,16 @@ class Page {
   // A command on this page's session; `done` runs only while the page lives.
   void command(std::string_view method, Json params = Json::object(),
                std::function<void(CommandResult)> done = {});
+  // The same on another session of this page (a frame in its own process).
+  void send_on(const std::string& session, std::string_view method, Json params = Json::object(),
+               std::function<void(CommandResult)> done = {});
+  void attach_frame(const Json& params);
+  void add_frame_script(const std::string& frame, const std::string& id, const std::string& script);
+  Json fetch_patterns() const;
   void update_fetch_patterns();
   void apply_metrics();
   void restart_screencast();
-  void on_request_paused(const Json& params);
+  void on_request_paused(const Json& params, const std::string& session);
   void on_frame_navigated(const Json& params);
   void on_binding_called(const Json& params);
   void complete_navigation(Impl* impl, const std::string& loader_id);

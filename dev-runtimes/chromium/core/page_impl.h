@@ -34,9 +34,16 @@ struct Page::Impl {
   std::map<std::string, Navigation> navigations;  // by loader id
   std::optional<uint64_t> local_navigation;
 
-  // Requests held for the listener, by our id: the Fetch request id.
+  // Requests held for the listener, by our id: the Fetch request id and the
+  // session it paused on.
   uint64_t next_request = 1;
-  std::map<uint64_t, std::string> held_requests;
+  std::map<uint64_t, std::pair<std::string, std::string>> held_requests;
+
+  // The host's document scripts in order (id, source), and the frames that
+  // run in a process of their own, by session, with their ids of the same
+  // scripts.
+  std::vector<std::pair<std::string, std::string>> scripts;
+  std::map<std::string, std::map<std::string, std::string>> frame_sessions;
 
   // Default-world execution contexts and their frames.
   std::map<int64_t, std::string> contexts;

@@ -587,5 +587,26 @@ TEST_F(LivePageTest, RendererCrashIsReported) {
   EXPECT_EQ(recorder_.failures[0], ProcessFailure::kRenderProcessExited);
 }
 
+TEST_F(LivePageTest, CrossSiteFramesGetTheScriptsAndTheirRequestsAreIntercepted) {
+  page_->add_resource_filter({"https://other.test/*", ResourceContext::kAll, kSourceAll});
+  std::optional<std::string> id;
+  page_->add_script_on_document_created("window.__hostScript = 'ran';",
+                                        [&](Result<std::string> r) { id = *r; });
+  ASSERT_TRUE(live_->run_until([&] { return id.has_value(); }));
+  recorder_.site["https://other.test/frame"] = {"text/html",
+                                                R"(<script>
+        fetch('/data').then(r => r.text()).then(data => parent.postMessage(JSON.stringify({
+          webview: typeof chrome.webview, host: window.__hostScript, data}), '*'));
+      </script>)",
+                                                {}};
+  recorder_.site["https://other.test/data"] = {"text/plain", "intercepted", {}};
+  recorder_.serve("", R"(<script>
+    window.addEventListener('message', (e) => window.frameSaw = e.data);
+  </script><iframe src="https://other.test/frame"></iframe>)");
+  load("");
+  eventually("window.frameSaw",
+             R"("{\"webview\":\"object\",\"host\":\"ran\",\"data\":\"intercepted\"}")");
+}
+
 }  // namespace
 }  // namespace orvix::chromium::testing
