@@ -5,6 +5,7 @@
 
 #include "assets/asset_table.h"
 #include "assets/origin.h"
+#include "base/base64.h"
 #include "base/url.h"
 #include "bridge/channel.h"
 #include "bridge/identifiers.h"
@@ -12,7 +13,6 @@
 #include "host/engine/custom_scheme.h"
 #include "host/engine/scheme_exchange.h"
 #include "host/engine/window_options.h"
-#include "tools/bridge-harness/base64.h"
 
 namespace orvix::tools {
 namespace {

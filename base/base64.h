@@ -1,5 +1,5 @@
-// Base64 (RFC 4648, with padding) for the harness's JSON lines, which carry
-// request and response bodies as text.
+// Base64 (RFC 4648, with padding): the harness's JSON lines and the DevTools
+// protocol carry bytes (bodies, frames, WebSocket keys) as text.
 #pragma once
 
 #include <string>
@@ -7,9 +7,9 @@
 
 #include "base/result.h"
 
-namespace orvix::tools {
+namespace orvix {
 
 std::string base64_encode(std::string_view bytes);
 Result<std::string> base64_decode(std::string_view text);
 
-}  // namespace orvix::tools
+}  // namespace orvix

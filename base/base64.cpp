@@ -1,9 +1,9 @@
-#include "tools/bridge-harness/base64.h"
+#include "base/base64.h"
 
 #include <array>
 #include <cstdint>
 
-namespace orvix::tools {
+namespace orvix {
 namespace {
 
 constexpr std::string_view kAlphabet =
@@ -54,4 +54,4 @@ Result<std::string> base64_decode(std::string_view text) {
   return out;
 }
 
-}  // namespace orvix::tools
+}  // namespace orvix
