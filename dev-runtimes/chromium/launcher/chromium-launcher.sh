@@ -26,6 +26,9 @@ mkdir -p "$user_data"
 active=$user_data/DevToolsActivePort
 rm -f "$active"
 
+# Chromium's sandbox cannot start as root.
+if [ "$(id -u)" = 0 ]; then set -- "$@" --no-sandbox; fi
+
 # A session (and so a process group) of its own, so that ending the group
 # reaches every process Chromium starts and nothing of the client's.
 setsid "$@" </dev/null >/dev/null 2>"$user_data/chromium-stderr.log" &
