@@ -86,22 +86,25 @@ BrowserProcess::BrowserProcess(UiQueue& queue, BrowserLaunch launch,
       ready_(std::move(ready)),
       alive_(std::make_shared<bool>(true)),
       websocket_({
-          .send = [this](std::string_view bytes) {
-            if (stream_) (void)stream_->write(bytes);
-          },
-          .on_open = [this] {
-            BrowserOptions options;
-            options.download_folder = downloads_folder();
-            options.download_staging_folder = user_data_unix_ + "/downloads-staging";
-            browser_.start(options, [this](Status status) { finish(std::move(status)); });
-          },
+          .send =
+              [this](std::string_view bytes) {
+                if (stream_) (void)stream_->write(bytes);
+              },
+          .on_open =
+              [this] {
+                BrowserOptions options;
+                options.download_folder = downloads_folder();
+                options.download_staging_folder = user_data_unix_ + "/downloads-staging";
+                browser_.start(options, [this](Status status) { finish(std::move(status)); });
+              },
           .on_text = [this](std::string text) { browser_.receive(text); },
           .on_binary = {},
-          .on_closed = [this](uint16_t code, std::string reason) {
-            browser_.disconnected("DevTools connection closed (" + std::to_string(code) + ") " +
-                                  reason);
-            finish(Error{"the browser's DevTools connection closed: " + reason});
-          },
+          .on_closed =
+              [this](uint16_t code, std::string reason) {
+                browser_.disconnected("DevTools connection closed (" + std::to_string(code) + ") " +
+                                      reason);
+                finish(Error{"the browser's DevTools connection closed: " + reason});
+              },
       }),
       browser_([this](std::string text) { websocket_.send_text(text); }) {
   queue_.post([this, alive = alive_] {
@@ -138,7 +141,8 @@ void BrowserProcess::start() {
   }
   user_data_windows_ = widen(chromium_user_data_folder(narrow(launch_.profile_folder)));
   if (!make_folders(user_data_windows_)) {
-    return finish(Error{"cannot create the browser's user data folder " + narrow(user_data_windows_)});
+    return finish(
+        Error{"cannot create the browser's user data folder " + narrow(user_data_windows_)});
   }
   auto unix_folder = unix_path(user_data_windows_);
   if (!unix_folder) return finish(Error{"no Linux path for " + narrow(user_data_windows_)});
@@ -229,8 +233,8 @@ void BrowserProcess::on_report(const std::string& line) {
   auto report = shell::parse_launcher_line(line);
   if (!report) return finish(Error{report.error()});
   if (auto* exited = std::get_if<shell::LauncherExited>(&*report)) {
-    return finish(Error{"the browser exited during start-up with status " +
-                        std::to_string(exited->status)});
+    return finish(
+        Error{"the browser exited during start-up with status " + std::to_string(exited->status)});
   }
   if (auto* endpoint = std::get_if<DevToolsEndpoint>(&*report)) {
     connect(endpoint->port, endpoint->path);

@@ -61,9 +61,9 @@ HWND create_view_window(HWND parent, Controller* controller) {
   RegisterClassW(&wc);
   RECT client{};
   GetClientRect(parent, &client);
-  HWND window = CreateWindowExW(0, kWindowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                0, 0, client.right, client.bottom, parent, nullptr, wc.hInstance,
-                                nullptr);
+  HWND window =
+      CreateWindowExW(0, kWindowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
+                      client.right, client.bottom, parent, nullptr, wc.hInstance, nullptr);
   if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(controller));
   return window;
 }

@@ -19,9 +19,8 @@ namespace orvix::chromium::dll {
 // The page's metrics for a window of `width` x `height` physical pixels.
 ViewMetrics metrics_for(HWND window, int width, int height);
 
-class Controller final
-    : public EngineObject<ICoreWebView2Controller4, ICoreWebView2Controller,
-                          ICoreWebView2Controller2, ICoreWebView2Controller3> {
+class Controller final : public EngineObject<ICoreWebView2Controller4, ICoreWebView2Controller,
+                                             ICoreWebView2Controller2, ICoreWebView2Controller3> {
  public:
   Controller(std::shared_ptr<BrowserProcess> process, HWND parent, ComPtr<WebView> web_view);
 

@@ -46,8 +46,8 @@ class Environment final
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
     return create_controller(parent, handler);
   }
-  HRESULT STDMETHODCALLTYPE CreateCoreWebView2ControllerOptions(
-      ICoreWebView2ControllerOptions** options) override {
+  HRESULT STDMETHODCALLTYPE
+  CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** options) override {
     if (!options) return E_POINTER;
     *options = make_object<ControllerOptions>().detach();
     return S_OK;
@@ -59,9 +59,9 @@ class Environment final
     return create_controller(parent, handler);
   }
 
-  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(
-      IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
-      ICoreWebView2WebResourceResponse** response) override {
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
+                            ICoreWebView2WebResourceResponse** response) override {
     if (!response) return E_POINTER;
     *response = nullptr;
     if (status < 100 || status > 999) return E_INVALIDARG;
@@ -108,8 +108,9 @@ class Environment final
   std::shared_ptr<BrowserProcess> process_;
 };
 
-std::string read_option(ICoreWebView2EnvironmentOptions* options,
-                        HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*getter)(LPWSTR*)) {
+std::string read_option(
+    ICoreWebView2EnvironmentOptions* options,
+    HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*getter)(LPWSTR*)) {
   LPWSTR value = nullptr;
   if (!options || FAILED((options->*getter)(&value)) || !value) return {};
   std::string text = narrow(value);
@@ -160,21 +161,24 @@ HRESULT create_environment(PCWSTR user_data_folder, IUnknown* options_object,
   // The process is shared by the environment and everything it makes; the
   // holder lets the ready callback reach it once it exists.
   auto holder = std::make_shared<std::shared_ptr<BrowserProcess>>();
-  *holder = std::make_shared<BrowserProcess>(ui_queue(), std::move(launch), [holder, done](Status status) {
-    if (!status) {
-      report_failure(status.error().c_str());
-      done->Invoke(E_FAIL, nullptr);
-      // Ends the launcher (and with it any browser) outside this callback,
-      // which runs inside the process object.
-      ui_queue().post([holder] { holder->reset(); });
-      return;
-    }
-    auto environment = make_object<Environment>(*holder);
-    done->Invoke(S_OK, environment.get());
-    // The environment and its controllers hold the process from now on; this
-    // creation's own reference goes outside the process's callback.
-    ui_queue().post([holder] { holder->reset(); });
-  });
+  *holder = std::make_shared<BrowserProcess>(ui_queue(), std::move(launch),
+                                             [holder, done](Status status) {
+                                               if (!status) {
+                                                 report_failure(status.error().c_str());
+                                                 done->Invoke(E_FAIL, nullptr);
+                                                 // Ends the launcher (and with it any browser)
+                                                 // outside this callback, which runs inside the
+                                                 // process object.
+                                                 ui_queue().post([holder] { holder->reset(); });
+                                                 return;
+                                               }
+                                               auto environment = make_object<Environment>(*holder);
+                                               done->Invoke(S_OK, environment.get());
+                                               // The environment and its controllers hold the
+                                               // process from now on; this creation's own reference
+                                               // goes outside the process's callback.
+                                               ui_queue().post([holder] { holder->reset(); });
+                                             });
   return S_OK;
 }
 

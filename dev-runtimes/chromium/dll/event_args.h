@@ -13,8 +13,7 @@
 
 namespace orvix::chromium::dll {
 
-class NavigationStartingArgs final
-    : public EngineObject<ICoreWebView2NavigationStartingEventArgs> {
+class NavigationStartingArgs final : public EngineObject<ICoreWebView2NavigationStartingEventArgs> {
  public:
   explicit NavigationStartingArgs(std::string uri) : uri_(std::move(uri)) {}
   bool cancel = false;

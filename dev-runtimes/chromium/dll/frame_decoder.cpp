@@ -103,9 +103,9 @@ namespace orvix::chromium::dll {
 bool FrameDecoder::decode(std::string_view encoded) {
   arena().reset();
   int width = 0, height = 0, channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded.data()),
-                                        static_cast<int>(encoded.size()), &width, &height,
-                                        &channels, 4);
+  stbi_uc* rgba =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded.data()),
+                            static_cast<int>(encoded.size()), &width, &height, &channels, 4);
   if (!rgba) {
     arena().settle();
     return false;

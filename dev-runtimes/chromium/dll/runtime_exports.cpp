@@ -12,9 +12,8 @@ extern "C" HRESULT STDAPICALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
     bool /*check_running_instance*/, int /*runtime_kind*/, PCWSTR user_data_folder,
     IUnknown* options,
     orvix::host::webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-  return dll::guarded<HRESULT>(E_UNEXPECTED, [&] {
-    return dll::create_environment(user_data_folder, options, handler);
-  });
+  return dll::guarded<HRESULT>(
+      E_UNEXPECTED, [&] { return dll::create_environment(user_data_folder, options, handler); });
 }
 
 // Once started, the library's queue window, threads and browser live until

@@ -80,7 +80,8 @@ void SocketStream::read_loop() {
       return;
     }
     queue_.post([shared, bytes = chunk.substr(0, n)]() mutable {
-      if (!shared->closed && shared->callbacks.on_bytes) shared->callbacks.on_bytes(std::move(bytes));
+      if (!shared->closed && shared->callbacks.on_bytes)
+        shared->callbacks.on_bytes(std::move(bytes));
     });
   }
 }

@@ -14,7 +14,6 @@ using host::webview2::widen;
 // What a call on a closed web view answers, as the engine does.
 constexpr HRESULT kClosed = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
 
-
 class Settings final
     : public EngineObject<ICoreWebView2Settings9, ICoreWebView2Settings, ICoreWebView2Settings2,
                           ICoreWebView2Settings3, ICoreWebView2Settings4, ICoreWebView2Settings5,
@@ -169,8 +168,7 @@ HRESULT WebView::add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEvent
                                           EventToken* t) {
   return close_.add(h, t);
 }
-HRESULT WebView::add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
-                                      EventToken* t) {
+HRESULT WebView::add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h, EventToken* t) {
   return download_.add(h, t);
 }
 
@@ -192,7 +190,8 @@ HRESULT WebView::AddScriptToExecuteOnDocumentCreated(
   return S_OK;
 }
 
-HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+HRESULT WebView::ExecuteScript(LPCWSTR script,
+                               ICoreWebView2ExecuteScriptCompletedHandler* handler) {
   if (!script) return E_INVALIDARG;
   if (!page_) return kClosed;
   auto done = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::share(handler);

@@ -79,6 +79,13 @@ window.chrome.webview.addEventListener('message', e => { window.__received = e.d
 
 constexpr int kPageColorRed = 32, kPageColorGreen = 128, kPageColorBlue = 224;
 
+// Frames arrive as JPEG: colours come back within a few steps.
+bool near_page_color(COLORREF color) {
+  auto close_to = [](int a, int b) { return a - b <= 6 && b - a <= 6; };
+  return color != CLR_INVALID && close_to(GetRValue(color), kPageColorRed) &&
+         close_to(GetGValue(color), kPageColorGreen) && close_to(GetBValue(color), kPageColorBlue);
+}
+
 struct Suite {
   HWND main = nullptr;
   std::unique_ptr<WebView> view;
@@ -107,13 +114,12 @@ class RuntimeTest : public ::testing::Test {
         "'ipc', { value: Object.freeze({ postMessage: s=> window.chrome.webview.postMessage(s) }) "
         "});";
     hooks.page_scripts = {"window.__order.push('bridge');"};
-    hooks.schemes.push_back(
-        {"velmora", [](std::string_view, HttpRequest, Responder respond) {
-           HttpResponse page;
-           page.headers.append("Content-Type", "text/html");
-           page.body = kPage;
-           respond(std::move(page));
-         }});
+    hooks.schemes.push_back({"velmora", [](std::string_view, HttpRequest, Responder respond) {
+                               HttpResponse page;
+                               page.headers.append("Content-Type", "text/html");
+                               page.body = kPage;
+                               respond(std::move(page));
+                             }});
     hooks.schemes.push_back(
         {"ipc", [](std::string_view, HttpRequest request, Responder respond) {
            suite->channel_requests.push_back(request);
@@ -127,8 +133,9 @@ class RuntimeTest : public ::testing::Test {
       suite->messages.emplace_back(std::string(source), std::string(text));
     };
     hooks.on_page_load = [](host::PageLoad load, std::string_view url) {
-      suite->loads.push_back(std::string(load == host::PageLoad::kStarted ? "started " : "finished ") +
-                             std::string(url));
+      suite->loads.push_back(
+          std::string(load == host::PageLoad::kStarted ? "started " : "finished ") +
+          std::string(url));
     };
     hooks.navigation_hooks.push_back([](std::string_view url) {
       suite->navigations.push_back(std::string(url));
@@ -202,7 +209,8 @@ TEST_F(RuntimeTest, ExecuteScriptAnswersInTheEnginesJson) {
 TEST_F(RuntimeTest, PageMessagesReachTheHostWithTheirTrueSource) {
   ASSERT_TRUE(page_reaches("document.readyState", "\"complete\""));
   suite->messages.clear();
-  evaluate("window.ipc.postMessage('{\"cmd\":\"x\"}'); window.chrome.webview.postMessage({no: 1}); 0");
+  evaluate(
+      "window.ipc.postMessage('{\"cmd\":\"x\"}'); window.chrome.webview.postMessage({no: 1}); 0");
   ASSERT_TRUE(pump_until([] { return !suite->messages.empty(); }, kPatience));
   // The object message is not a string: the host drops it.
   pump_until([] { return false; }, 500ms);
@@ -216,7 +224,8 @@ TEST_F(RuntimeTest, ChannelRequestsReachTheSchemeHandlerWithTheirBody) {
   suite->channel_requests.clear();
   evaluate(
       "fetch('http://ipc.localhost/plugin%3Aopener%7Copen_url', {method: 'POST', body: 'ping'})"
-      ".then(r => r.text()).then(t => window.__fetched = t, e => window.__fetched = 'failed ' + e); 0");
+      ".then(r => r.text()).then(t => window.__fetched = t, e => window.__fetched = 'failed ' + "
+      "e); 0");
   ASSERT_TRUE(page_reaches("window.__fetched || ''",
                            "\"answer to POST ipc://localhost/plugin%3Aopener%7Copen_url ping\""));
   ASSERT_FALSE(suite->channel_requests.empty());
@@ -257,7 +266,7 @@ TEST_F(RuntimeTest, ThePageIsPaintedIntoTheEngineWindow) {
         HDC dc = GetDC(engine);
         seen = GetPixel(dc, 600, 400);
         ReleaseDC(engine, dc);
-        return seen == RGB(kPageColorRed, kPageColorGreen, kPageColorBlue);
+        return near_page_color(seen);
       },
       kPatience);
   EXPECT_TRUE(painted) << "pixel " << std::hex << seen;
