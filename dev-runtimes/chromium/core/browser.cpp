@@ -46,6 +46,7 @@ struct Browser::Impl {
   };
   std::map<std::string, Creation> creating;
   std::set<std::string> page_targets;
+  int creates_in_flight = 0;
 
   Page* page_by_target(const std::string& target_id) {
     for (auto& p : pages) {
@@ -89,15 +90,29 @@ void Browser::start(const BrowserOptions& options, std::function<void(Status)> d
       owner->window_target_attached(target, session, info.value("url", std::string()));
       return;
     }
+    const std::string url = info.value("url", std::string());
     auto creation = impl_->creating.find(target);
-    if (creation != impl_->creating.end() || info.value("type", std::string()) == "page") {
-      impl_->attached[target] = session;
-    }
     if (creation != impl_->creating.end()) {
       auto c = std::move(creation->second);
       impl_->creating.erase(creation);
       finish_page(*c.listener, c.options, target, session, std::move(c.done));
       return;
+    }
+    const bool page = info.value("type", std::string()) == "page";
+    // One of ours whose createTarget answer is still on its way: held until
+    // the answer claims it.
+    if (page && impl_->creates_in_flight > 0 && url == "about:blank") {
+      impl_->attached[target] = session;
+      return;
+    }
+    // A window opened without an opener (rel=noopener, a noopener feature)
+    // carries no openerId: it belongs to the page that announced it.
+    if (page && p.value("waitingForDebugger", false)) {
+      for (auto& owner : impl_->pages) {
+        if (!owner->closed() && !owner->impl_->window_decisions.empty()) {
+          return owner->window_target_attached(target, session, url);
+        }
+      }
     }
     // Anything else the browser opens on its own runs as it would.
     if (p.value("waitingForDebugger", false)) {
@@ -168,14 +183,17 @@ void Browser::start(const BrowserOptions& options, std::function<void(Status)> d
 
 void Browser::create_page(PageListener& listener, const PageOptions& options,
                           std::function<void(Result<Page*>)> done) {
+  ++impl_->creates_in_flight;
   connection_.send("Target.createTarget", {{"url", "about:blank"}}, {},
                    [this, &listener, options, done = std::move(done)](CommandResult r) mutable {
+                     --impl_->creates_in_flight;
                      if (!r) return done(Error{r.error()});
                      const std::string target = r->value("targetId", std::string());
                      auto attached = impl_->attached.find(target);
                      if (attached != impl_->attached.end()) {
-                       return finish_page(listener, options, target, attached->second,
-                                          std::move(done));
+                       const std::string session = attached->second;
+                       impl_->attached.erase(attached);
+                       return finish_page(listener, options, target, session, std::move(done));
                      }
                      // The attach event comes later; its handler finishes.
                      impl_->creating[target] = {&listener, options, std::move(done)};

@@ -18,6 +18,9 @@ constexpr std::string_view kQuietFlags[] = {
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
+    // The engine asks its host about every new window, gesture or not; the
+    // host's answer decides, never a popup blocker.
+    "--disable-popup-blocking",
 };
 
 // Switches the runtime sets itself; additional arguments cannot move the

@@ -213,8 +213,6 @@ void Page::subscribe() {
     if (it == impl_->navigations.end() || it->second.reported) return;
     const std::string error = p.value("errorText", std::string());
     it->second.status = web_error_status(error);
-    if (it->second.status == WebErrorStatus::kUnknown)
-      it->second.status = WebErrorStatus::kUnexpectedError;
     // An aborted navigation commits nothing (no error page follows), so it
     // ends here.
     if (error == "net::ERR_ABORTED" || p.value("canceled", false)) {

@@ -79,10 +79,14 @@ bool any_filter_matches(const std::vector<ResourceFilter>& filters, std::string_
                         std::string_view type, uint32_t source_kind) {
   const ResourceContext context = context_of(type);
   const bool preflight = type == "Preflight";
+  // The Fetch domain reports fetch() requests as "XHR" too, so a request of
+  // either kind matches filters for both.
+  const bool script_request = type == "XHR" || type == "Fetch";
   for (const auto& filter : filters) {
     if ((filter.source_kinds & source_kind) == 0) continue;
-    const bool context_ok = filter.context == ResourceContext::kAll || filter.context == context ||
-                            (preflight && (filter.context == ResourceContext::kFetch ||
+    const bool context_ok =
+        filter.context == ResourceContext::kAll || filter.context == context ||
+        ((preflight || script_request) && (filter.context == ResourceContext::kFetch ||
                                            filter.context == ResourceContext::kXmlHttpRequest));
     if (context_ok && uri_matches(filter.uri, uri)) return true;
   }

@@ -50,7 +50,8 @@ bool uri_matches(std::string_view pattern, std::string_view uri);
 
 // The context of a Fetch.requestPaused `resourceType` ("Document", "XHR",
 // "Preflight", ...). A CORS preflight has no context of its own: it is
-// reported as kOther and matched by filters for fetch and XHR too.
+// reported as kOther and matched by filters for fetch and XHR too. The Fetch
+// domain reports fetch() as "XHR", so fetch and XHR filters match both.
 ResourceContext context_of(std::string_view devtools_resource_type);
 
 // True when some filter lets the request through to the handler.
