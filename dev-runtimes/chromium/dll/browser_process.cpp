@@ -7,6 +7,7 @@
 
 #include "base/random.h"
 #include "dev-runtimes/chromium/core/launch_plan.h"
+#include "dev-runtimes/chromium/dll/com_support.h"
 #include "dev-runtimes/chromium/dll/wine_paths.h"
 #include "dev-runtimes/chromium/shell/launch_command.h"
 #include "host/webview2/wide.h"
@@ -23,12 +24,8 @@ constexpr wchar_t kLauncherScript[] = L"chromium-launcher.sh";
 constexpr DWORD kGreetingTimeoutMs = 30'000;
 
 std::wstring module_folder() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&module_folder), &module);
   wchar_t path[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameW(module, path, static_cast<DWORD>(std::size(path)));
+  const DWORD n = GetModuleFileNameW(runtime_module(), path, static_cast<DWORD>(std::size(path)));
   std::wstring folder(path, n);
   return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }

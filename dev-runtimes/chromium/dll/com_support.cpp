@@ -11,6 +11,14 @@ std::atomic<long>& live_objects() {
   return count;
 }
 
+HMODULE runtime_module() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&runtime_module), &module);
+  return module;
+}
+
 LPWSTR co_string(const std::wstring& text) {
   auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
   if (out) std::memcpy(out, text.c_str(), (text.size() + 1) * sizeof(wchar_t));

@@ -21,6 +21,9 @@ using namespace host::webview2;  // the engine's interface declarations
 
 std::atomic<long>& live_objects();
 
+// This library's own module (its windows' classes, its folder).
+HMODULE runtime_module();
+
 template <typename... Interfaces>
 bool is_one_of(REFIID riid) {
   return (IsEqualIID(riid, Interfaces::kIid) || ...);

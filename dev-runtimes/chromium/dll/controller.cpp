@@ -19,14 +19,6 @@ static_assert(msg::kXButtonDblClk == WM_XBUTTONDBLCLK);
 static_assert(msg::kMkXButton2 == MK_XBUTTON2 && msg::kMkMButton == MK_MBUTTON);
 static_assert(msg::kWheelDelta == WHEEL_DELTA);
 
-HMODULE this_module() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&this_module), &module);
-  return module;
-}
-
 unsigned window_dpi(HWND window) {
   // Newer systems answer per window; older ones (and Wine's fallbacks) per
   // screen.
@@ -55,7 +47,7 @@ HWND create_view_window(HWND parent, Controller* controller) {
   // Double clicks arrive as their own messages, which carry the click count.
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = this_module();
+  wc.hInstance = runtime_module();
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
   wc.lpszClassName = kWindowClass;
   RegisterClassW(&wc);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "dev-runtimes/chromium/dll/com_support.h"
 #include "dev-runtimes/chromium/dll/guard.h"
 
 namespace orvix::chromium::dll {
@@ -13,14 +14,6 @@ constexpr UINT kRunTask = WM_APP + 0x31;
 
 // Timed tasks by timer id, per queue window.
 using Timers = std::map<UINT_PTR, UiQueue::Task>;
-
-HMODULE this_module() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&this_module), &module);
-  return module;
-}
 
 }  // namespace
 
@@ -51,7 +44,7 @@ LRESULT CALLBACK UiQueue::window_proc(HWND hwnd, UINT message, WPARAM wparam, LP
 UiQueue::UiQueue() {
   WNDCLASSW wc{};
   wc.lpfnWndProc = window_proc;
-  wc.hInstance = this_module();
+  wc.hInstance = runtime_module();
   wc.lpszClassName = kClassName;
   RegisterClassW(&wc);  // already registered by an earlier environment: fine
   window_ = CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,

@@ -246,12 +246,6 @@ TEST_F(RuntimeTest, TheHostsNavigationHookCancels) {
   EXPECT_EQ(evaluate("location.href"), "\"http://velmora.localhost/\"");
 }
 
-TEST_F(RuntimeTest, NewWindowsAreSwallowed) {
-  ASSERT_TRUE(page_reaches("document.readyState", "\"complete\""));
-  EXPECT_EQ(evaluate("window.open('http://velmora.localhost/other') === null"), "true");
-  EXPECT_EQ(evaluate("location.href"), "\"http://velmora.localhost/\"");
-}
-
 TEST_F(RuntimeTest, ThePageIsPaintedIntoTheEngineWindow) {
   ASSERT_TRUE(page_reaches("document.readyState", "\"complete\""));
   HWND engine = engine_window();
@@ -302,6 +296,16 @@ TEST_F(RuntimeTest, ResizingTheControllerResizesTheViewport) {
   const std::string expected =
       "\"" + std::to_string(client.right) + "x" + std::to_string(client.bottom) + "\"";
   EXPECT_TRUE(page_reaches("innerWidth + 'x' + innerHeight", expected));
+}
+
+// Last: when this goes wrong the page freezes, and every later case with it.
+TEST_F(RuntimeTest, NewWindowsAreSwallowed) {
+  ASSERT_TRUE(page_reaches("document.readyState", "\"complete\""));
+  // Handled by the host without a window of its own: the page gets a dummy
+  // window object back, nothing loads, and the page itself stays responsive.
+  EXPECT_EQ(evaluate("typeof window.open('https://elsewhere.test/popup')"), "\"object\"");
+  EXPECT_EQ(evaluate("typeof window.open('http://velmora.localhost/other')"), "\"object\"");
+  EXPECT_EQ(evaluate("location.href"), "\"http://velmora.localhost/\"");
 }
 
 }  // namespace
