@@ -9,9 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "base/result.h"
 #include "assets/csp.h"
+#include "base/result.h"
 #include "base/url.h"
+#include "manifest/identity.h"
 #include "manifest/semver.h"
 #include "manifest/window_config.h"
 
@@ -67,9 +68,8 @@ struct FixedRuntime {
   std::string path;  // relative to the executable's folder
 };
 struct SkipRuntimeInstall {};
-using WebviewRuntimeMode =
-    std::variant<DownloadBootstrapper, EmbedBootstrapper, OfflineInstaller, FixedRuntime,
-                 SkipRuntimeInstall>;
+using WebviewRuntimeMode = std::variant<DownloadBootstrapper, EmbedBootstrapper, OfflineInstaller,
+                                        FixedRuntime, SkipRuntimeInstall>;
 
 struct PackagingSettings {
   std::vector<std::string> icons;
@@ -103,17 +103,19 @@ struct PackageInfo {
 };
 
 // The texts the manifest is built from, kept in one place so a test can hand
-// the constructor malformed ones.
+// the constructor malformed ones. The identity texts come from
+// manifest/identity.json, which also fills the version record and the
+// installer.
 struct BuiltinTexts {
-  std::string_view identifier = "com.orvix.desktop";
-  std::string_view product_name = "VelmoraAI";
-  std::string_view version = "1.0.0";
+  std::string_view identifier = identity::kIdentifier;
+  std::string_view product_name = identity::kProductName;
+  std::string_view version = identity::kVersion;
   std::string_view home_page_url = "https://velmora.ai/";
   std::string_view window_title = "VelmoraAI · AI 应用精选与定制服务平台";
   std::string_view frontend_dir = "../dist";
-  std::string_view authors = "orvix";
-  std::string_view description = "VelmoraAI - AI 应用精选与定制服务平台（Windows 桌面版）";
-  std::string_view package_name = "orvix-desktop";
+  std::string_view authors = identity::kCompany;
+  std::string_view description = identity::kDescription;
+  std::string_view package_name = identity::kPackageName;
 };
 
 // Parses the home page URL for the main window's start URL (first parse).

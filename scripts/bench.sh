@@ -38,20 +38,23 @@ build() {
     velmora-bridge-harness >/dev/null
   cmake --preset windows -B "$windows_build" >/dev/null
   cmake --build "$windows_build" -j2 --target orvix-desktop velmora-minimal-window \
-    velmora-minimal-window-imports fake_webview2_loader >/dev/null
+    velmora-minimal-window-imports recording_runtime >/dev/null
 }
 
 client_exe() { echo "$windows_build/app/orvix-desktop.exe"; }
 minimal_exe() { echo "$windows_build/tools/minimal-window/velmora-minimal-window.exe"; }
 imports_exe() { echo "$windows_build/tools/minimal-window/velmora-minimal-window-imports.exe"; }
 
-# A folder holding the client with the runtime test double as its loader (no
-# runtime exists under Wine), and the minimal program.
+# A folder holding the client and the minimal programs. No runtime exists
+# under Wine: the runtime test double is registered in a private copy of the
+# prefix, which the client finds as it finds the real runtime.
 stage() {
   local dir
   dir=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench.XXXXXX")
   cp "$(client_exe)" "$(minimal_exe)" "$(imports_exe)" "$dir/"
-  cp "$windows_build/fake-webview2/WebView2Loader.dll" "$dir/"
+  cp -a "$WINEPREFIX" "$dir/prefix"
+  WINEPREFIX="$dir/prefix" "$root/dev-runtimes/register-runtime.sh" \
+    "$(ls -d "$windows_build"/dev-runtimes/recording/[0-9]*.[0-9]*.[0-9]*.[0-9]* | head -n1)" >&2
   echo "$dir"
 }
 
@@ -150,7 +153,8 @@ met() { awk -v v="$1" -v g="$2" 'BEGIN { print (v != "" && v + 0 <= g + 0) ? "ye
 
 build
 dir=$(stage)
-trap 'rm -rf "$dir"' EXIT
+export WINEPREFIX="$dir/prefix"
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$dir"' EXIT
 
 log "start-up: $rounds rounds"
 measure_startup "$dir" >"$dir/startup"

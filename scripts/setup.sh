@@ -17,6 +17,8 @@ packages=(
   libstb-dev
   # artwork
   librsvg2-bin icoutils imagemagick
+  # the installer: NSIS, code signing, the test certificate
+  nsis osslsigncode openssl
   # Wine on a private X display
   wine wine64 xvfb xauth xdotool x11-utils fonts-noto-cjk
   # page scripts in a real browser

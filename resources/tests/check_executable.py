@@ -3,9 +3,13 @@
 resources: icon group and icons, version record, operating-system manifest,
 and that the default window icon in the image equals the decoded 16x16 icon.
 
-usage: check_executable.py <orvix-desktop.exe> <expected-os-manifest-file>
+usage: check_executable.py <orvix-desktop.exe> <expected-os-manifest-file> <identity.json>
+The version record is compared with values derived here, independently of the
+build, from the manifest's identity file (manifest/identity.json).
 Prints one line per failed check and exits 1 if any failed.
 """
+import json
+import re
 import struct
 import sys
 import zlib
@@ -128,7 +132,7 @@ def check_image(img):
     check(img.dirs[5][1] > 0, "no base relocations: dynamic base cannot take effect")
     imports = [name.upper() for name in img.imports()]
     check("COMCTL32.DLL" in imports, f"COMCTL32 not imported: {imports}")
-    check(not any("WEBVIEW2" in name for name in imports), "WebView2Loader.dll must be loaded at run time")
+    check(not any("WEBVIEW2" in name for name in imports), "the WebView2 loader is compiled in: no loader library may be imported")
 
 
 def check_icons(img, resources):
@@ -159,7 +163,24 @@ def check_icons(img, resources):
             check(img.data.count(pixels) == 1, "default window icon in the image differs from the decoded 16x16 icon")
 
 
-def check_version(resources):
+def expected_version_values(identity):
+    """The version record as the manifest's identity defines it: the version
+    texts are the version, the numbers its three with a fourth 0, description
+    and product name the product name, the company the identifier's middle part."""
+    version = identity["version"]
+    numbers = re.match(r"(\d+)\.(\d+)\.(\d+)", version)
+    if not numbers:
+        raise SystemExit(f"identity version {version!r} is not major.minor.patch")
+    major, minor, patch = (int(n) for n in numbers.groups())
+    company = identity["identifier"].split(".")[1]
+    name = identity["productName"]
+    strings = [("CompanyName", company), ("FileDescription", name), ("FileVersion", version),
+               ("ProductName", name), ("ProductVersion", version)]
+    return (major << 16 | minor, patch << 16), strings
+
+
+def check_version(resources, identity):
+    (want_ms, want_ls), want_strings = expected_version_values(identity)
     versions = [r for r in resources if r[0] == RT_VERSION]
     check([(v[1], v[2]) for v in versions] == [(1, LANG_EN_US)], "version record is not resource 1, language 1033")
     if not versions:
@@ -168,7 +189,8 @@ def check_version(resources):
     check(key == "VS_VERSION_INFO", f"version key {key!r}")
     sig, struc, fv_ms, fv_ls, pv_ms, pv_ls, mask, flags, os_, ftype, subtype, d_ms, d_ls = struct.unpack("<13I", fixed)
     check(sig == 0xFEEF04BD and struc == 0x00010000, "fixed part signature/structure version")
-    check((fv_ms, fv_ls, pv_ms, pv_ls) == (0x10000, 0, 0x10000, 0), "file/product version is not 1.0.0.0")
+    check((fv_ms, fv_ls, pv_ms, pv_ls) == (want_ms, want_ls, want_ms, want_ls),
+          f"file/product version {(hex(fv_ms), hex(fv_ls), hex(pv_ms), hex(pv_ls))}, want {(hex(want_ms), hex(want_ls))}")
     check((mask, flags, os_, ftype, subtype, d_ms, d_ls) == (0x3F, 0, 0x40004, 1, 0, 0, 0),
           f"fixed part {(hex(mask), flags, hex(os_), ftype, subtype, d_ms, d_ls)}")
     blocks = {c[0]: c for c in children}
@@ -177,9 +199,7 @@ def check_version(resources):
     check([t[0] for t in tables] == ["000004b0"], f"string tables {[t[0] for t in tables]}")
     if tables:
         strings = [(s[0], s[1].decode("utf-16-le").rstrip("\0")) for s in tables[0][3]]
-        want = [("CompanyName", "orvix"), ("FileDescription", "VelmoraAI"), ("FileVersion", "1.0.0"),
-                ("ProductName", "VelmoraAI"), ("ProductVersion", "1.0.0")]
-        check(strings == want, f"string table {strings}")
+        check(strings == want_strings, f"string table {strings}, want {want_strings}")
     var = blocks.get("VarFileInfo", ("", b"", 0, []))[3]
     check([(v[0], v[1]) for v in var] == [("Translation", struct.pack("<HH", 0, 0x04B0))], "translation list")
 
@@ -194,11 +214,12 @@ def check_manifest(resources, expected):
 
 def main():
     exe, manifest = Path(sys.argv[1]), Path(sys.argv[2])
+    identity = json.loads(Path(sys.argv[3]).read_text(encoding="utf-8"))
     img = Image(exe.read_bytes())
     resources = list(img.resources())
     check_image(img)
     check_icons(img, resources)
-    check_version(resources)
+    check_version(resources, identity)
     check_manifest(resources, manifest.read_bytes())
     check(all(r[2] == LANG_EN_US for r in resources), "a resource is not in language 1033")
     check({r[0] for r in resources} == {RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST},

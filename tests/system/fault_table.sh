@@ -5,22 +5,21 @@
 #   profile folder that cannot be created -> 101, "Failed to setup app: " and
 #                                            the I/O error, before any dialog
 #   a quit message to the main thread     -> 0, nothing on standard error
-# usage: fault_table.sh <orvix-desktop.exe> <orvix-quit-sender.exe> <WebView2Loader.dll>
+# usage: fault_table.sh <orvix-desktop.exe> <orvix-quit-sender.exe> <runtime folder>
+#                       <register-runtime.sh>
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
 
-exe=$1 quit_sender=$2 loader=$3
+exe=$1 quit_sender=$2 runtime=$3 register=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvix-faults.XXXXXX")
 export WINEPREFIX=$work/prefix
 trap 'stop_prefix "$WINEPREFIX"; rm -rf "$work"' EXIT
 
-# Two copies of the client: alone (no runtime beside it), and with the runtime
-# stand-in that records what the engine was asked to do.
-mkdir -p "$work/bare" "$work/with-runtime"
-cp "$exe" "$work/bare/orvix-desktop.exe"
-cp "$exe" "$work/with-runtime/orvix-desktop.exe"
-cp "$loader" "$work/with-runtime/WebView2Loader.dll"
+# The client alone; the quit case registers the runtime test double, which
+# records what the engine was asked to do, in its own copy of the prefix.
+mkdir -p "$work/app"
+cp "$exe" "$work/app/orvix-desktop.exe"
 
 # The profile folder's place is taken by a link to nowhere: its metadata
 # cannot be read, so the client tries to create it, and that fails.
@@ -32,9 +31,9 @@ profile_folder_blocked() {
   rm -rf "$local_app_data/com.orvix.desktop"
   ln -s /proc/velmora-no-such-folder/profile "$local_app_data/com.orvix.desktop"
   local err="$work/stderr-profile.txt"
-  wine "$work/bare/orvix-desktop.exe" 2>"$err" &
+  wine "$work/app/orvix-desktop.exe" 2>"$err" &
   local pid=$!
-  # The folder comes before the runtime check: without a runtime beside it,
+  # The folder comes before the runtime check: without a runtime registered,
   # a client that checked first would wait at its dialog and never exit.
   wait_for_exit $pid 40
   check "profile folder failure exits with 101, no dialog" 101 $?
@@ -47,9 +46,10 @@ profile_folder_blocked() {
 
 quit_message() {
   wine cmd /c exit >/dev/null 2>&1 </dev/null
+  "$register" "$runtime" || { check "the runtime is registered" yes no; return; }
   local journal="$work/journal.txt" err="$work/stderr-quit.txt"
   VELMORA_FAKE_WEBVIEW2_JOURNAL=$(winepath -w "$journal") \
-    wine "$work/with-runtime/orvix-desktop.exe" 2>"$err" &
+    wine "$work/app/orvix-desktop.exe" 2>"$err" &
   local pid=$!
   wait_for_window 30 >/dev/null || {
     check "window appears" yes no
@@ -71,7 +71,7 @@ quit_message() {
   check "nothing on standard error after a quit message" "" "$(tr -d '\r' <"$err")"
 }
 
-export work exe quit_sender
+export work exe quit_sender runtime register
 failures=0
 for scenario in profile_folder_blocked quit_message; do
   echo "# $scenario"

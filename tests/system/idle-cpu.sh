@@ -2,19 +2,24 @@
 # Processor time the client uses while its window is open and nothing
 # happens: utime + stime of its Wine process from /proc over 5 seconds.
 # A measurement that prints its figure, not a pass/fail check.
-# usage: idle-cpu.sh <orvix-desktop.exe> <orvix-window-probe.exe> [WebView2Loader.dll] [seconds]
+# usage: idle-cpu.sh <orvix-desktop.exe> <orvix-window-probe.exe> [<runtime folder> [seconds]]
+#   the runtime folder (e.g. build/windows/dev-runtimes/recording/143.0.3650.58)
+#   is registered in the private prefix, so the web view is created
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
 
-exe=$1 probe_exe=$2 loader=${3:-} seconds=${4:-5}
+exe=$1 probe_exe=$2 runtime=${3:-} seconds=${4:-5}
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvix-idle.XXXXXX")
 export WINEPREFIX=$work/prefix
 trap 'stop_prefix "$WINEPREFIX"; rm -rf "$work"' EXIT
 make_prefix "$WINEPREFIX"
 mkdir -p "$work/app"
 cp "$exe" "$work/app/orvix-desktop.exe"
-[ -n "$loader" ] && [ -f "$loader" ] && cp "$loader" "$work/app/"
+if [ -n "$runtime" ]; then
+  "$here/../../dev-runtimes/register-runtime.sh" "$runtime"
+  wineserver -w
+fi
 
 measure() {
   wine cmd /c exit >/dev/null 2>&1 </dev/null

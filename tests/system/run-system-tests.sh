@@ -2,22 +2,28 @@
 # System tests of the real executable under Wine, each scenario on its own
 # Xvfb display (large enough for a 150 % window) with a private prefix copy.
 # usage: run-system-tests.sh <orvix-desktop.exe> <orvix-window-probe.exe>
-#                            <failing-context.exe> <failing-webview.exe> [WebView2Loader.dll]
+#                            <failing-context.exe> <failing-webview.exe>
+#                            [<runtime folder> <register-runtime.sh>]
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
 
-exe=$1 probe_exe=$2 failing_context=$3 failing_webview=$4 loader=${5:-}
+exe=$1 probe_exe=$2 failing_context=$3 failing_webview=$4 runtime=${5:-} register=${6:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvix-system.XXXXXX")
 export WINEPREFIX=$work/prefix
 trap 'stop_prefix "$WINEPREFIX"; rm -rf "$work"' EXIT
 make_prefix "$WINEPREFIX" || exit 1
 
-# The client runs from its own folder, with the runtime stand-in beside it
-# when one is given (without a runtime the client stops at its dialog).
+# The client runs from its own folder, with the runtime test double
+# registered in the prefix when one is given (without a runtime the client
+# stops at its dialog). The registry reaches the prefix's files when its
+# server ends.
 mkdir -p "$work/app"
 cp "$exe" "$work/app/orvix-desktop.exe"
-[ -n "$loader" ] && [ -f "$loader" ] && cp "$loader" "$work/app/"
+if [ -n "$runtime" ]; then
+  "$register" "$runtime" || { echo "registering $runtime failed" >&2; exit 1; }
+  wineserver -w
+fi
 client="$work/app/orvix-desktop.exe"
 
 failures=0

@@ -1,0 +1,41 @@
+// What the setup helper tells the user, in the installer's language: the
+// download's progress lines in the installer's log, and the two questions it
+// asks (the runtime could not be installed; the client is still running).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvix::installer {
+
+enum class Language { English, SimplifiedChinese };
+
+// The installer hands over the language it chose ($LANGUAGE, a LANGID):
+// Chinese (primary language 0x04) or else English, as the installer's pages.
+Language language_from_langid(uint32_t langid);
+
+// A log line per tenth of the download; the total is unknown when the server
+// sends no length.
+std::string download_progress_line(Language language, uint64_t received,
+                                   std::optional<uint64_t> total);
+
+enum class RuntimeFailure {
+  AddressRefused,
+  DownloadFailed,
+  SignatureRefused,
+  BootstrapperFailed,
+  StillMissing
+};
+
+std::string runtime_failure_title(Language language);
+// The reason in words, the technical detail, the download page's address and
+// the question whether to go on without the runtime (answered Yes or No).
+std::string runtime_failure_message(Language language, RuntimeFailure failure,
+                                    std::string_view detail, std::string_view download_page);
+
+// Asked (Retry or Cancel) when the client keeps running after being asked to close.
+std::string client_running_message(Language language);
+
+}  // namespace orvix::installer

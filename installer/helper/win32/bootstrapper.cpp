@@ -1,0 +1,98 @@
+#include "installer/helper/win32/bootstrapper.h"
+
+#include <windows.h>
+
+#include "host/win32/handles.h"
+#include "host/win32/system_api.h"
+#include "host/win32/wide_text.h"
+#include "installer/helper/download_policy.h"
+#include "installer/helper/trust_verdict.h"
+#include "installer/helper/win32/http_download.h"
+#include "installer/helper/win32/log_output.h"
+#include "installer/helper/win32/signature_check.h"
+
+namespace orvix::installer::win32 {
+namespace {
+
+using host::win32::UniqueKernelHandle;
+
+// The runtime's installer takes a few minutes on a slow connection; one that
+// has not finished in half an hour is not going to.
+constexpr DWORD kBootstrapperWaitMs = 30 * 60 * 1000;
+
+std::optional<BootstrapperFailure> run_bootstrapper(const std::wstring& path) {
+  std::wstring command_line = L"\"" + path + L"\" /silent /install";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &info)) {
+    return BootstrapperFailure{RuntimeFailure::BootstrapperFailed,
+                               "start: " + host::win32::system_error_text(GetLastError())};
+  }
+  UniqueKernelHandle process(info.hProcess);
+  UniqueKernelHandle thread(info.hThread);
+  if (WaitForSingleObject(process.get(), kBootstrapperWaitMs) != WAIT_OBJECT_0) {
+    return BootstrapperFailure{RuntimeFailure::BootstrapperFailed, "did not finish in 30 minutes"};
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process.get(), &code);
+  if (code != 0) {
+    char text[32];
+    wsprintfA(text, "exit code 0x%08X", static_cast<unsigned>(code));
+    return BootstrapperFailure{RuntimeFailure::BootstrapperFailed, text};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<BootstrapperFailure> install_runtime(const std::string& address,
+                                                   const std::wstring& work_folder,
+                                                   Language language) {
+  auto url = check_download_address(address);
+  if (!url) return BootstrapperFailure{RuntimeFailure::AddressRefused, url.error()};
+
+  CreateDirectoryW(work_folder.c_str(), nullptr);
+  const std::wstring path = work_folder + L"\\MicrosoftEdgeWebview2Setup.exe";
+  // Written, then reopened read-only with writes denied for the check and the
+  // run, so the file that runs is the file that was checked.
+  {
+    UniqueKernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+      file.release();
+      return BootstrapperFailure{RuntimeFailure::DownloadFailed,
+                                 "create file: " + host::win32::system_error_text(GetLastError())};
+    }
+    log_line(url->serialize());
+    int logged_step = -1;
+    auto status = download_to_file(*url, file.get(), [&](uint64_t received, auto total) {
+      // A line per tenth (or per megabyte when the size is unknown) keeps
+      // the log readable.
+      const int step = total && *total ? static_cast<int>(received * 10 / *total)
+                                       : static_cast<int>(received >> 20);
+      if (step == logged_step) return;
+      logged_step = step;
+      log_line(download_progress_line(language, received, total));
+    });
+    if (!status) return BootstrapperFailure{RuntimeFailure::DownloadFailed, status.error()};
+  }
+  UniqueKernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    file.release();
+    return BootstrapperFailure{RuntimeFailure::DownloadFailed,
+                               "open file: " + host::win32::system_error_text(GetLastError())};
+  }
+  const auto verdict = verify_signature(path.c_str(), file.get());
+  log_line(trust_result_text(verdict));
+  if (decide_trust(verdict) == TrustDecision::Refuse) {
+    return BootstrapperFailure{RuntimeFailure::SignatureRefused, trust_result_text(verdict)};
+  }
+  log_line(language == Language::SimplifiedChinese ? "正在安装 WebView2 运行时…"
+                                                   : "Installing the WebView2 runtime…");
+  return run_bootstrapper(path);
+}
+
+}  // namespace orvix::installer::win32

@@ -1,0 +1,139 @@
+#include "installer/helper/win32/http_download.h"
+
+#include <winhttp.h>
+
+#include <vector>
+
+#include "host/win32/handles.h"
+#include "host/win32/system_api.h"
+#include "host/win32/wide_text.h"
+#include "installer/helper/download_policy.h"
+#include "manifest/identity.h"
+
+namespace orvix::installer::win32 {
+namespace {
+
+struct InternetTraits {
+  static void close(HINTERNET handle) { WinHttpCloseHandle(handle); }
+};
+using UniqueInternet = host::win32::UniqueHandle<HINTERNET, InternetTraits>;
+
+Error last_error(const char* what) {
+  return Error{std::string(what) + ": " + host::win32::system_error_text(GetLastError())};
+}
+
+std::optional<std::wstring> query_header(HINTERNET request, DWORD which) {
+  DWORD size = 0;
+  WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
+                      WINHTTP_NO_HEADER_INDEX);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return std::nullopt;
+  std::wstring text(size / sizeof(wchar_t), L'\0');
+  if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size,
+                           WINHTTP_NO_HEADER_INDEX)) {
+    return std::nullopt;
+  }
+  text.resize(size / sizeof(wchar_t));
+  return text;
+}
+
+struct Hop {
+  UniqueInternet connection;
+  UniqueInternet request;
+  DWORD status = 0;
+};
+
+Result<Hop> request_once(HINTERNET session, const Url& url) {
+  std::string host = url.host;
+  if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+  const INTERNET_PORT port = url.port ? *url.port : *default_port(url.scheme);
+  Hop hop;
+  hop.connection.reset(WinHttpConnect(session, host::win32::wide(host).c_str(), port, 0));
+  if (!hop.connection) return last_error("connect");
+  const std::string target = url.path + (url.query ? "?" + *url.query : "");
+  hop.request.reset(WinHttpOpenRequest(
+      hop.connection.get(), L"GET", host::win32::wide(target).c_str(), nullptr, WINHTTP_NO_REFERER,
+      WINHTTP_DEFAULT_ACCEPT_TYPES, url.scheme == "https" ? WINHTTP_FLAG_SECURE : 0));
+  if (!hop.request) return last_error("open request");
+  // Redirects come back to us so that each one is checked before it is followed.
+  DWORD disable = WINHTTP_DISABLE_REDIRECTS;
+  WinHttpSetOption(hop.request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable);
+  if (!WinHttpSendRequest(hop.request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                          WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
+    return last_error("send request");
+  }
+  if (!WinHttpReceiveResponse(hop.request.get(), nullptr)) return last_error("receive response");
+  DWORD size = sizeof hop.status;
+  if (!WinHttpQueryHeaders(hop.request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                           WINHTTP_HEADER_NAME_BY_INDEX, &hop.status, &size,
+                           WINHTTP_NO_HEADER_INDEX)) {
+    return last_error("read status");
+  }
+  return hop;
+}
+
+std::optional<uint64_t> content_length(HINTERNET request) {
+  const auto text = query_header(request, WINHTTP_QUERY_CONTENT_LENGTH);
+  if (!text || text->empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (wchar_t c : *text) {
+    if (c == L'\0') break;
+    if (c < L'0' || c > L'9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - L'0');
+  }
+  return value;
+}
+
+Status read_body(HINTERNET request, HANDLE file, const DownloadProgress& progress) {
+  const auto total = content_length(request);
+  uint64_t received = 0;
+  std::vector<char> buffer(64 * 1024);
+  progress(0, total);
+  for (;;) {
+    DWORD got = 0;
+    if (!WinHttpReadData(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got)) {
+      return last_error("read data");
+    }
+    if (got == 0) break;
+    DWORD written = 0;
+    if (!WriteFile(file, buffer.data(), got, &written, nullptr) || written != got) {
+      return last_error("write file");
+    }
+    received += got;
+    progress(received, total);
+  }
+  if (total && received != *total) {
+    return Error{"download ended after " + std::to_string(received) + " of " +
+                 std::to_string(*total) + " bytes"};
+  }
+  return ok_status();
+}
+
+}  // namespace
+
+Status download_to_file(const Url& configured, HANDLE file, const DownloadProgress& progress) {
+  const std::wstring agent =
+      host::win32::wide(std::string(manifest::identity::kProductName) + "-Setup/" +
+                        std::string(manifest::identity::kVersion));
+  UniqueInternet session(WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return last_error("open WinHTTP session");
+  Url current = configured;
+  for (int hops = 0; hops <= kMaxRedirects; ++hops) {
+    auto hop = request_once(session.get(), current);
+    if (!hop) return Error{current.serialize() + ": " + hop.error()};
+    if (hop->status == 200) return read_body(hop->request.get(), file, progress);
+    const bool redirect = hop->status == 301 || hop->status == 302 || hop->status == 303 ||
+                          hop->status == 307 || hop->status == 308;
+    if (!redirect) {
+      return Error{current.serialize() + ": HTTP " + std::to_string(hop->status)};
+    }
+    const auto location = query_header(hop->request.get(), WINHTTP_QUERY_LOCATION);
+    std::string target = location ? host::win32::narrow(location->c_str()) : std::string();
+    auto next = check_redirect(configured, current, target);
+    if (!next) return Error{next.error()};
+    current = std::move(*next);
+  }
+  return Error{"more than " + std::to_string(kMaxRedirects) + " redirects"};
+}
+
+}  // namespace orvix::installer::win32

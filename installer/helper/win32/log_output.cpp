@@ -1,0 +1,21 @@
+#include "installer/helper/win32/log_output.h"
+
+#include <windows.h>
+
+#include "host/win32/wide_text.h"
+
+namespace orvix::installer::win32 {
+
+void log_line(std::string_view utf8) {
+  static bool bom_written = false;
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  std::wstring text = bom_written ? L"" : L"\xFEFF";
+  bom_written = true;
+  text += host::win32::wide(utf8);
+  text += L"\r\n";
+  DWORD written = 0;
+  WriteFile(out, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+}
+
+}  // namespace orvix::installer::win32
