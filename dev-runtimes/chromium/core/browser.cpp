@@ -47,6 +47,24 @@ struct Browser::Impl {
   std::map<std::string, Creation> creating;
   std::set<std::string> page_targets;
   int creates_in_flight = 0;
+  std::set<std::string> closing_windows;
+  size_t windows_closed = 0;
+  // What the browser said about each target (type, opener), and the host's
+  // verdict on each new window: its document request waits for it.
+  struct Target {
+    std::string type;
+    std::string opener;
+  };
+  std::map<std::string, Target> targets;
+  std::map<std::string, bool> window_handled;
+  std::map<std::string, std::string> held_documents;  // target -> Fetch request id
+
+  bool any_window_announced() const {
+    for (const auto& p : pages) {
+      if (!p->closed() && !p->impl_->window_decisions.empty()) return true;
+    }
+    return false;
+  }
 
   Page* page_by_target(const std::string& target_id) {
     for (auto& p : pages) {
@@ -73,6 +91,48 @@ void Browser::disconnected(std::string_view reason) {
 }
 
 void Browser::shut_down() { connection_.send("Browser.close"); }
+
+size_t Browser::new_windows_closed() const { return impl_->windows_closed; }
+
+void Browser::window_decided(const std::string& target_id, bool handled) {
+  impl_->window_handled[target_id] = handled;
+  if (handled) impl_->closing_windows.insert(target_id);
+  auto held = impl_->held_documents.find(target_id);
+  if (held == impl_->held_documents.end()) return;
+  const std::string request = held->second;
+  impl_->held_documents.erase(held);
+  release_document(request, handled);
+}
+
+void Browser::release_document(const std::string& request, bool block) {
+  if (block) {
+    connection_.send("Fetch.failRequest", {{"requestId", request}, {"errorReason", "Aborted"}});
+  } else {
+    connection_.send("Fetch.continueRequest", {{"requestId", request}});
+  }
+}
+
+void Browser::document_paused(const Json& p) {
+  const std::string request = p.value("requestId", std::string());
+  const std::string frame = p.value("frameId", std::string());
+  for (const auto& page : impl_->pages) {
+    // Our own pages' documents go on here; their own session decides.
+    if (!page->closed() && page->owns_frame(frame)) return release_document(request, false);
+  }
+  if (auto verdict = impl_->window_handled.find(frame); verdict != impl_->window_handled.end()) {
+    return release_document(request, verdict->second);
+  }
+  auto target = impl_->targets.find(frame);
+  const bool ours_opened = target != impl_->targets.end() && target->second.type == "page" &&
+                           !target->second.opener.empty() &&
+                           impl_->page_by_target(target->second.opener);
+  const bool maybe_window = target == impl_->targets.end() && impl_->any_window_announced();
+  if (ours_opened || maybe_window) {
+    impl_->held_documents[frame] = request;  // until window_decided
+    return;
+  }
+  release_document(request, false);
+}
 
 std::vector<std::string> Browser::page_targets() const {
   return {impl_->page_targets.begin(), impl_->page_targets.end()};
@@ -119,8 +179,12 @@ void Browser::start(const BrowserOptions& options, std::function<void(Status)> d
       connection_.send("Runtime.runIfWaitingForDebugger", Json::object(), session);
     }
   });
+  c.on("Fetch.requestPaused", std::string(),
+       [this](const Json& p, const std::string&) { document_paused(p); });
   c.on("Target.targetCreated", std::string(), [this](const Json& p, const std::string&) {
     const Json info = p.value("targetInfo", Json::object());
+    impl_->targets[info.value("targetId", std::string())] = {info.value("type", std::string()),
+                                                             info.value("openerId", std::string())};
     if (info.value("type", std::string()) == "page") {
       impl_->page_targets.insert(info.value("targetId", std::string()));
     }
@@ -129,17 +193,11 @@ void Browser::start(const BrowserOptions& options, std::function<void(Status)> d
     const std::string target = p.value("targetId", std::string());
     impl_->page_targets.erase(target);
     impl_->attached.erase(target);
+    if (impl_->closing_windows.erase(target)) ++impl_->windows_closed;
+    impl_->targets.erase(target);
+    impl_->window_handled.erase(target);
+    impl_->held_documents.erase(target);
     if (Page* page = impl_->page_by_target(target)) page->target_gone();
-  });
-  c.on("Target.targetInfoChanged", std::string(), [this](const Json& p, const std::string&) {
-    const Json info = p.value("targetInfo", Json::object());
-    Page* page = impl_->page_by_target(info.value("targetId", std::string()));
-    if (!page || page->closed()) return;
-    const std::string title = info.value("title", std::string());
-    if (title != page->title_) {
-      page->title_ = title;
-      page->listener_->document_title_changed(title);
-    }
   });
   c.on("Browser.downloadWillBegin", std::string(), [this](const Json& p, const std::string&) {
     const std::string frame = p.value("frameId", std::string());
@@ -176,6 +234,12 @@ void Browser::start(const BrowserOptions& options, std::function<void(Status)> d
                                 {"waitForDebuggerOnStart", true},
                                 {"flatten", true},
                                 {"filter", Json::array({{{"type", "page"}}})}});
+  // A new window's first document request can leave before the window is
+  // attached; held here at the browser, it waits for the host's verdict.
+  step("Fetch.enable",
+       {{"patterns",
+         Json::array(
+             {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}});
   step("Browser.setDownloadBehavior", {{"behavior", "allowAndName"},
                                        {"downloadPath", options.download_staging_folder},
                                        {"eventsEnabled", true}});

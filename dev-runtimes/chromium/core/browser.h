@@ -68,11 +68,17 @@ class Browser {
   // Page targets that exist in the browser, ours and others (new windows
   // the browser still holds, for instance).
   std::vector<std::string> page_targets() const;
+  // New-window targets closed because the host handled them, once the
+  // browser confirmed they are gone.
+  size_t new_windows_closed() const;
 
  private:
   friend class Page;
   struct Impl;
 
+  void window_decided(const std::string& target_id, bool handled);
+  void document_paused(const Json& params);
+  void release_document(const std::string& request, bool block);
   void finish_page(PageListener& listener, const PageOptions& options, const std::string& target,
                    const std::string& session, std::function<void(Result<Page*>)> done);
 

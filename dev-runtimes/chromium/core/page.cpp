@@ -516,6 +516,11 @@ void Page::on_binding_called(const Json& p) {
     listener_->window_close_requested();
     return;
   }
+  if (payload[0] == kTitlePayload) {
+    title_ = payload.substr(1);
+    listener_->document_title_changed(title_);
+    return;
+  }
   if (payload[0] != kMessagePayload || !settings_.web_message_enabled) return;
   WebMessage message;
   message.source = impl_->document_url;
@@ -768,12 +773,12 @@ void Page::window_target_attached(const std::string& target_id, const std::strin
     listener_->new_window_requested(request, decision);
   }
   auto& c = browser_.connection();
-  if (decision.handled) {
-    // Handled means nothing opens: the target goes before it runs anything.
-    c.send("Target.closeTarget", {{"targetId", target_id}});
-  } else {
-    c.send("Runtime.runIfWaitingForDebugger", Json::object(), session);
-  }
+  browser_.window_decided(target_id, decision.handled);
+  // Handled: nothing opens. The window's document request is refused at the
+  // browser; the window runs (it shares its opener's renderer, which stays
+  // paused while the window waits) and is closed.
+  c.send("Runtime.runIfWaitingForDebugger", Json::object(), session);
+  if (decision.handled) c.send("Target.closeTarget", {{"targetId", target_id}});
 }
 
 void Page::close() {

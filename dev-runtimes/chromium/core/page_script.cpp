@@ -41,6 +41,17 @@ constexpr std::string_view kTemplate = R"JS((() => {
   });
   if (!window.chrome) window.chrome = {};
   Object.defineProperty(window.chrome, 'webview', { value: Object.freeze(webview), enumerable: true });
+  // The document's title, as it changes (the browser's own target title
+  // lags and stops following the document).
+  let title = null;
+  const reportTitle = () => {
+    if (document.title !== title) {
+      title = document.title;
+      send('t' + title);
+    }
+  };
+  new MutationObserver(reportTitle).observe(document, { subtree: true, childList: true, characterData: true });
+  document.addEventListener('DOMContentLoaded', reportTitle);
   Object.defineProperty(window, 'close', {
     value: function close() { send('c'); },
     writable: true,

@@ -8,9 +8,11 @@
 
 namespace orvix::chromium {
 
-// Binding payloads: 'm' + the message's JSON, or 'c' for a close request.
+// Binding payloads: 'm' + the message's JSON, 'c' for a close request, 't' +
+// the document's new title.
 inline constexpr char kMessagePayload = 'm';
 inline constexpr char kClosePayload = 'c';
+inline constexpr char kTitlePayload = 't';
 
 // The script for a page whose binding is `binding`; host messages are handed
 // to the function stored under `dispatcher` on window.chrome.webview.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "dev-runtimes/chromium/core/tests/support/live_browser.h"
+#include "dev-runtimes/chromium/core/tests/support/loopback_server.h"
 
 namespace orvix::chromium::testing {
 namespace {
@@ -38,6 +39,10 @@ struct Recorder : PageListener {
   std::vector<NavigationCompleted> completed;
   int close_requests = 0;
   std::vector<ScreencastFrame> frames;
+  std::vector<std::string> titles;
+  std::vector<ScriptDialog> dialogs;
+  std::vector<ProcessFailure> failures;
+  std::optional<DialogDecision> dialog_answer;
   std::function<bool(const std::string&)> cancel_navigation = [](const std::string&) {
     return false;
   };
@@ -99,6 +104,12 @@ struct Recorder : PageListener {
   }
   void window_close_requested() override { ++close_requests; }
   void screencast_frame(const ScreencastFrame& f) override { frames.push_back(f); }
+  void document_title_changed(const std::string& title) override { titles.push_back(title); }
+  void script_dialog_opening(const ScriptDialog& dialog, DialogDecision& d) override {
+    dialogs.push_back(dialog);
+    if (dialog_answer) d = *dialog_answer;
+  }
+  void process_failed(ProcessFailure failure) override { failures.push_back(failure); }
 
   void serve(const std::string& path, std::string html) {
     site[std::string(kSite) + path] = {"text/html; charset=utf-8", std::move(html), {}};
@@ -338,13 +349,15 @@ TEST_F(LivePageTest, DeferredRequestIsAnsweredLater) {
 }
 
 TEST_F(LivePageTest, NewWindowsAreSwallowedAndNoTargetRemains) {
+  LoopbackServer server;
   const auto before = live_->browser().page_targets();
-  recorder_.serve("", R"(<a id=blank target=_blank href='https://elsewhere.test/x'
-      style='display:block;width:200px;height:100px'>open</a>)");
-  page_->add_resource_filter({"https://elsewhere.test/*", ResourceContext::kAll, kSourceAll});
+  const size_t closed_before = live_->browser().new_windows_closed();
+  recorder_.serve("", "<a id=blank target=_blank href='" + server.url("/link") +
+                          "' style='display:block;width:200px;height:100px'>open</a>");
   load("");
-  eval("window.open('https://elsewhere.test/popup')");
-  // A real click, as a user gives it: the browser raises its own new window.
+  eval("window.open('" + server.url("/popup") + "'); 1");
+  // A real click, as a user gives it: the browser raises its own new window
+  // (without an opener, as links to _blank are).
   page_->mouse({.kind = MouseInput::Kind::kMove, .x = 50, .y = 30});
   page_->mouse({.kind = MouseInput::Kind::kDown,
                 .x = 50,
@@ -357,17 +370,39 @@ TEST_F(LivePageTest, NewWindowsAreSwallowedAndNoTargetRemains) {
                 .y = 30,
                 .button = MouseButton::kLeft,
                 .click_count = 1});
-  ASSERT_TRUE(live_->run_until([&] { return recorder_.windows.size() >= 2; }));
-  EXPECT_EQ(recorder_.windows[0].uri, "https://elsewhere.test/popup");
-  EXPECT_EQ(recorder_.windows[1].uri, "https://elsewhere.test/x");
+  ASSERT_TRUE(live_->run_until([&] { return recorder_.windows.size() >= 2; }))
+      << recorder_.windows.size() << " new window requests";
+  EXPECT_EQ(recorder_.windows[0].uri, server.url("/popup"));
+  EXPECT_FALSE(recorder_.windows[0].is_user_initiated);
+  EXPECT_EQ(recorder_.windows[1].uri, server.url("/link"));
   EXPECT_TRUE(recorder_.windows[1].is_user_initiated);
-  ASSERT_TRUE(live_->run_until([&] { return live_->browser().page_targets() == before; }))
-      << "a new window's target remained";
-  live_->run_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(live_->run_until([&] {
+    return live_->browser().new_windows_closed() == closed_before + 2 &&
+           live_->browser().page_targets() == before;
+  })) << "a new window's target remained";
+  // Give a wrongly opened window the chance to load.
+  live_->run_for(std::chrono::milliseconds(500));
   EXPECT_EQ(live_->browser().page_targets(), before);
-  for (const auto& r : recorder_.requests)
-    EXPECT_FALSE(r.uri.starts_with("https://elsewhere")) << r.uri;
+  EXPECT_TRUE(server.requests().empty()) << server.requests().front();
   EXPECT_EQ(eval("location.href"), "\"https://velmora.test/\"");
+}
+
+TEST_F(LivePageTest, NewWindowNotHandledOpensAndLoads) {
+  LoopbackServer server;
+  recorder_.handle_new_windows = false;
+  const auto before = live_->browser().page_targets();
+  recorder_.serve("", "<p>x</p>");
+  load("");
+  eval("window.open('" + server.url("/popup") + "'); 1");
+  ASSERT_TRUE(live_->run_until([&] { return !server.requests().empty(); }));
+  EXPECT_EQ(server.requests()[0], "GET /popup HTTP/1.1");
+  std::vector<std::string> opened;
+  for (const auto& t : live_->browser().page_targets()) {
+    if (std::find(before.begin(), before.end(), t) == before.end()) opened.push_back(t);
+  }
+  ASSERT_EQ(opened.size(), 1u);
+  live_->browser().connection().send("Target.closeTarget", {{"targetId", opened[0]}});
+  EXPECT_TRUE(live_->run_until([&] { return live_->browser().page_targets() == before; }));
 }
 
 TEST_F(LivePageTest, DownloadLandsUnderItsProposedName) {
@@ -500,6 +535,49 @@ TEST_F(LivePageTest, SettingsTheBrowserHonours) {
   page_->apply_settings(settings);
   load("");
   EXPECT_EQ(eval("typeof window.ran"), "\"undefined\"");
+}
+
+TEST_F(LivePageTest, DocumentTitleFollowsThePage) {
+  recorder_.serve(
+      "", "<title>first</title><script>setTimeout(() => document.title = 'second', 50)</script>");
+  load("");
+  ASSERT_TRUE(live_->run_until(
+      [&] { return !recorder_.titles.empty() && recorder_.titles.back() == "second"; }));
+  EXPECT_NE(std::find(recorder_.titles.begin(), recorder_.titles.end(), "first"),
+            recorder_.titles.end());
+  EXPECT_EQ(page_->title(), "second");
+}
+
+TEST_F(LivePageTest, ScriptDialogsAreTheShellsToAnswer) {
+  recorder_.serve("", "<p>x</p>");
+  load("");
+  recorder_.dialog_answer = DialogDecision{.accept = false};
+  EXPECT_EQ(eval("confirm('sure?')"), "false");
+  recorder_.dialog_answer = DialogDecision{.accept = true, .text = "typed"};
+  EXPECT_EQ(eval("prompt('name?', 'default')"), R"("typed")");
+  // The default answer lets an alert go by instead of blocking the page.
+  recorder_.dialog_answer.reset();
+  EXPECT_EQ(eval("alert('hi'); 'after'"), R"("after")");
+  ASSERT_EQ(recorder_.dialogs.size(), 3u);
+  EXPECT_EQ(recorder_.dialogs[0].kind, "confirm");
+  EXPECT_EQ(recorder_.dialogs[0].message, "sure?");
+  EXPECT_EQ(recorder_.dialogs[1].default_text, "default");
+  EXPECT_EQ(recorder_.dialogs[2].kind, "alert");
+}
+
+TEST_F(LivePageTest, WheelScrollsThePage) {
+  recorder_.serve("", "<div style='height:5000px'>tall</div>");
+  load("");
+  page_->wheel({.x = 100, .y = 100, .delta_y = 400});
+  ASSERT_TRUE(live_->run_until([&] { return eval("scrollY > 0") == "true"; }));
+}
+
+TEST_F(LivePageTest, RendererCrashIsReported) {
+  recorder_.serve("", "<p>x</p>");
+  load("");
+  live_->browser().connection().send("Page.crash", Json::object(), page_->session_id());
+  ASSERT_TRUE(live_->run_until([&] { return !recorder_.failures.empty(); }));
+  EXPECT_EQ(recorder_.failures[0], ProcessFailure::kRenderProcessExited);
 }
 
 }  // namespace

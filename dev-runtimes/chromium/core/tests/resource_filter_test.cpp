@@ -11,7 +11,7 @@ namespace {
 TEST(ResourceFilter, WildcardsMatchTheWholeUri) {
   struct Case {
     const char* pattern;
-    const char* uri;
+    std::string uri;
     bool match;
   };
   const Case cases[] = {
@@ -33,7 +33,7 @@ TEST(ResourceFilter, WildcardsMatchTheWholeUri) {
       {"https://a.test/\\?", "https://a.test/x", false},
       {"https://a.test/\\x", "https://a.test/\\x", true},
       {"HTTP://IPC.*", "http://ipc.localhost/", false},
-      {"*a*a*a*a*a*b", std::string(5000, 'a').c_str(), false},
+      {"*a*a*a*a*a*b", std::string(5000, 'a'), false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(uri_matches(c.pattern, c.uri), c.match) << c.pattern << " " << c.uri;

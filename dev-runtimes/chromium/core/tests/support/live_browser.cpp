@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,8 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-LiveBrowser::LiveBrowser(std::string extra_arguments) {
+LiveBrowser::LiveBrowser(std::string extra_arguments)
+    : trace_(std::getenv("ORVIX_DEVTOOLS_TRACE") != nullptr) {
   char pattern[] = "/tmp/orvix-chromium-XXXXXX";
   if (!mkdtemp(pattern)) {
     failure_ = "no temporary folder";
@@ -114,7 +116,11 @@ LiveBrowser::LiveBrowser(std::string extra_arguments) {
   socket_client_ = std::make_unique<WebSocketClient>(WebSocketClient::Callbacks{
       .send = [this](std::string_view bytes) { write_all(socket_, bytes); },
       .on_open = [&open] { open = true; },
-      .on_text = [this](std::string text) { browser_->receive(text); },
+      .on_text =
+          [this](std::string text) {
+            if (trace_) fprintf(stderr, "<< %.600s\n", text.c_str());
+            browser_->receive(text);
+          },
       .on_binary = {},
       .on_closed =
           [this](uint16_t code, std::string reason) {

@@ -61,6 +61,8 @@ class LiveBrowser {
   pid_t pid_ = -1;
   int socket_ = -1;
   bool closed_ = false;
+  // ORVIX_DEVTOOLS_TRACE set: every message both ways goes to standard error.
+  bool trace_ = false;
   std::string failure_;
   std::unique_ptr<WebSocketClient> socket_client_;
   std::unique_ptr<Browser> browser_;
