@@ -3,6 +3,7 @@
 // EmbeddedBrowserWebView.dll, which starts Debian's Chromium through Wine.
 // One browser serves the whole suite: it takes seconds to start.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 #include <windows.h>
 
 #include <chrono>
@@ -77,6 +78,27 @@ document.addEventListener('mousedown', e => { window.__clicks = (window.__clicks
 window.chrome.webview.addEventListener('message', e => { window.__received = e.data; });
 </script></body></html>)html";
 
+constexpr char kDownloadBody[] = "quarterly figures\n";
+
+std::wstring downloads_folder() {
+  PWSTR path = nullptr;
+  std::wstring folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path)) && path) folder = path;
+  CoTaskMemFree(path);
+  return folder;
+}
+
+std::string file_text(const std::wstring& path) {
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  char buffer[256];
+  DWORD read = 0;
+  ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+  CloseHandle(file);
+  return std::string(buffer, read);
+}
+
 constexpr int kPageColorRed = 32, kPageColorGreen = 128, kPageColorBlue = 224;
 
 // Frames arrive as JPEG: colours come back within a few steps.
@@ -114,12 +136,20 @@ class RuntimeTest : public ::testing::Test {
         "'ipc', { value: Object.freeze({ postMessage: s=> window.chrome.webview.postMessage(s) }) "
         "});";
     hooks.page_scripts = {"window.__order.push('bridge');"};
-    hooks.schemes.push_back({"velmora", [](std::string_view, HttpRequest, Responder respond) {
-                               HttpResponse page;
-                               page.headers.append("Content-Type", "text/html");
-                               page.body = kPage;
-                               respond(std::move(page));
-                             }});
+    hooks.schemes.push_back(
+        {"velmora", [](std::string_view, HttpRequest request, Responder respond) {
+           HttpResponse page;
+           if (request.url.find("/report.txt") != std::string::npos) {
+             page.headers.append("Content-Type", "text/plain");
+             page.headers.append("Content-Disposition",
+                                 "attachment; filename=\"velmora-report.txt\"");
+             page.body = kDownloadBody;
+           } else {
+             page.headers.append("Content-Type", "text/html");
+             page.body = kPage;
+           }
+           respond(std::move(page));
+         }});
     hooks.schemes.push_back(
         {"ipc", [](std::string_view, HttpRequest request, Responder respond) {
            suite->channel_requests.push_back(request);
@@ -298,6 +328,19 @@ TEST_F(RuntimeTest, ResizingTheControllerResizesTheViewport) {
   EXPECT_TRUE(page_reaches("innerWidth + 'x' + innerHeight", expected));
 }
 
+TEST_F(RuntimeTest, DownloadsLandUnderTheProposedNameInTheDownloadsFolder) {
+  ASSERT_TRUE(page_reaches("document.readyState", "\"complete\""));
+  const std::wstring target = downloads_folder() + L"\\velmora-report.txt";
+  DeleteFileW(target.c_str());
+  evaluate(
+      "const a = document.createElement('a'); a.href = '/report.txt'; document.body.append(a); "
+      "a.click(); 0");
+  EXPECT_TRUE(pump_until([&] { return file_text(target) == kDownloadBody; }, kPatience))
+      << host::webview2::narrow(target) << ": " << file_text(target);
+  EXPECT_EQ(evaluate("location.href"), "\"http://velmora.localhost/\"");
+  DeleteFileW(target.c_str());
+}
+
 // Last: when this goes wrong the page freezes, and every later case with it.
 TEST_F(RuntimeTest, NewWindowsAreSwallowed) {
   ASSERT_TRUE(page_reaches("document.readyState", "\"complete\""));
@@ -306,6 +349,19 @@ TEST_F(RuntimeTest, NewWindowsAreSwallowed) {
   EXPECT_EQ(evaluate("typeof window.open('https://elsewhere.test/popup')"), "\"object\"");
   EXPECT_EQ(evaluate("typeof window.open('http://velmora.localhost/other')"), "\"object\"");
   EXPECT_EQ(evaluate("location.href"), "\"http://velmora.localhost/\"");
+}
+
+// After every other case: the host answers a close request by destroying its
+// host window, and the web view goes with it.
+TEST_F(RuntimeTest, WindowCloseRemovesTheWebView) {
+  ASSERT_TRUE(page_reaches("document.readyState", "\"complete\""));
+  const HWND host = suite->view->host_window();
+  ASSERT_TRUE(IsWindow(host));
+  auto status = suite->view->evaluate_script("window.close()");
+  EXPECT_TRUE(status) << status.error();
+  EXPECT_TRUE(pump_until([&] { return !IsWindow(host); }, kPatience))
+      << "the close request did not reach the host";
+  EXPECT_TRUE(IsWindow(suite->main)) << "the main window stays";
 }
 
 }  // namespace
