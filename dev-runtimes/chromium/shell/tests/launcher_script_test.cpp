@@ -2,6 +2,7 @@
 // DLL's end of the lifeline and reads the reports with the DLL's own parser;
 // stand-in browsers (small shell scripts) play Chromium.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -98,20 +99,31 @@ class LauncherScriptTest : public ::testing::Test {
     return parse_launcher_line(line);
   }
 
-  // Processes whose command line names this case's folder.
+  // Processes whose command line names this case's folder. Processes come and
+  // go while /proc is read: one that ended meanwhile is simply not listed.
   std::vector<pid_t> group_pids() {
     std::vector<pid_t> pids;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename();
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+      const std::string name = it->path().filename();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream cmdline(entry.path() / "cmdline");
-      std::string text((std::istreambuf_iterator<char>(cmdline)), {});
       const pid_t pid = std::stoi(name);
-      if (pid != launcher_ && text.find(folder_ + "/browser.sh") != std::string::npos) {
+      if (pid != launcher_ &&
+          command_line(pid).find(folder_ + "/browser.sh") != std::string::npos) {
         pids.push_back(pid);
       }
     }
     return pids;
+  }
+
+  static std::string command_line(pid_t pid) {
+    const int fd = open(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), O_RDONLY);
+    if (fd < 0) return {};
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fd, chunk, sizeof(chunk))) > 0;) text.append(chunk, n);
+    close(fd);
+    return text;
   }
 
   bool browser_gone() {
