@@ -8,7 +8,6 @@
 #include <optional>
 #include <variant>
 
-#include "app/fatal_report.h"
 #include "app/fixed_runtime.h"
 #include "app/invoke_key.h"
 #include "app/plugin_store.h"
@@ -16,8 +15,8 @@
 #include "app/startup_messages.h"
 #include "app/window_params.h"
 #include "assets/asset_table.h"
+#include "base/fatal.h"
 #include "base/thread_name.h"
-#include "base/worker_pool.h"
 #include "bridge/opener.h"
 #include "host/win32/dpi.h"
 #include "host/win32/message_window.h"
@@ -267,9 +266,6 @@ Result<manifest::AppContext> build_generated_context() {
 
 void run(const ContextConstructor& build_context, host::win32::WebEngine engine) {
   set_current_thread_name("main");
-  // An asynchronous worker whose task fails writes its own fatal-error report
-  // and goes on; the process continues.
-  set_task_failure_report([](std::exception_ptr error) { write_fatal_report(error); });
   try {
     Builder builder = make_builder();
     const Plugin opener_plugin{

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "base/fatal.h"
 #include "host/win32/system_api.h"
-#include "host/window/fatal.h"
 
 namespace orvix::host::win32 {
 

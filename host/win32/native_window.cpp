@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include "base/fatal.h"
 #include "host/win32/dpi.h"
 #include "host/win32/drop_target.h"
 #include "host/win32/proc_guard.h"
@@ -13,7 +14,6 @@
 #include "host/win32/wide_text.h"
 #include "host/win32/window_icon.h"
 #include "host/window/dpi_change.h"
-#include "host/window/fatal.h"
 #include "host/window/window_class.h"
 
 namespace orvix::host::win32 {

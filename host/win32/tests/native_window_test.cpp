@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/fatal.h"
 #include "host/win32/dpi.h"
 #include "host/win32/shell_messages.h"
 #include "host/win32/system_api.h"
 #include "host/win32/tests/pump.h"
 #include "host/win32/wide_text.h"
-#include "host/window/fatal.h"
 
 namespace orvix::host::win32 {
 namespace {
