@@ -16,6 +16,7 @@
 #include "app/window_params.h"
 #include "assets/asset_table.h"
 #include "base/fatal.h"
+#include "base/text.h"
 #include "base/thread_name.h"
 #include "bridge/opener.h"
 #include "host/win32/dpi.h"
@@ -25,7 +26,6 @@
 #include "host/win32/system_api.h"
 #include "host/win32/timer_thread.h"
 #include "host/win32/title_bar_theme.h"
-#include "host/win32/wide_text.h"
 #include "manifest/context_thread.h"
 #include "manifest/default_icon.h"
 
@@ -119,11 +119,11 @@ class Application final : public host::win32::WindowEventSink {
     std::wstring folder(path, length);
     folder.resize(folder.find_last_of(L"\\/") == std::wstring::npos ? 0
                                                                     : folder.find_last_of(L"\\/"));
-    const auto value = fixed_runtime_folder(context_.manifest.packaging.webview_runtime,
-                                            host::win32::narrow(folder));
+    const auto value =
+        fixed_runtime_folder(context_.manifest.packaging.webview_runtime, narrow(folder));
     if (!value) return ok_status();
-    const std::wstring name = host::win32::wide(kBrowserFolderVariable);
-    if (!SetEnvironmentVariableW(name.c_str(), host::win32::wide(*value).c_str())) {
+    const std::wstring name = widen(kBrowserFolderVariable);
+    if (!SetEnvironmentVariableW(name.c_str(), widen(*value).c_str())) {
       throw FatalError(set_env_failed_message(kBrowserFolderVariable, *value,
                                               host::win32::system_error_text(GetLastError())));
     }

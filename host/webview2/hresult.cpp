@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "base/text.h"
 #include "host/engine/missing_runtime.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::host::webview2 {
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <variant>
 
+#include "base/text.h"
 #include "host/loader/discovery.h"
 #include "host/loader/settings.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/webview2/loader_system.h"
-#include "host/webview2/wide.h"
 #include "host/win32/handles.h"
 
 namespace orvix::host::webview2 {
@@ -164,12 +165,8 @@ HRESULT STDAPICALLTYPE built_in_available_version(PCWSTR browser_folder, LPWSTR*
   if (const auto* error = std::get_if<loader::DiscoveryError>(&found)) {
     return from_discovery(*error);
   }
-  const std::wstring wide = widen(std::get<loader::AvailableRuntime>(found).version);
-  auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(wchar_t)));
-  if (!out) return E_OUTOFMEMORY;
-  memcpy(out, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-  *version = out;
-  return S_OK;
+  *version = copy_to_co_string(widen(std::get<loader::AvailableRuntime>(found).version));
+  return *version ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT STDAPICALLTYPE built_in_create_environment(

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/webview2/wide.h"
+#include "base/text.h"
 #include "host/win32/handles.h"
 #include "host/win32/system_api.h"
 

@@ -5,11 +5,13 @@
 #include <map>
 #include <mutex>
 
+#include "base/text.h"
 #include "host/engine/custom_scheme.h"
 #include "host/engine/environment_plan.h"
 #include "host/engine/missing_runtime.h"
 #include "host/engine/profile_folder.h"
 #include "host/engine/settings_plan.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/webview2/deferred_work.h"
 #include "host/webview2/environment_options.h"
@@ -18,7 +20,6 @@
 #include "host/webview2/message_wait.h"
 #include "host/webview2/missing_runtime_dialog.h"
 #include "host/webview2/settings.h"
-#include "host/webview2/wide.h"
 #include "host/win32/proc_guard.h"
 
 namespace orvix::host::webview2 {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "host/win32/system_api.h"
-#include "host/win32/wide_text.h"
 
 namespace orvix::host::win32 {
 

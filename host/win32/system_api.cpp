@@ -3,9 +3,9 @@
 #include <mutex>
 #include <vector>
 
+#include "base/text.h"
 #include "host/win32/handles.h"
 #include "host/window/export_table.h"
-#include "host/window/utf16.h"
 
 namespace orvix::host::win32 {
 

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "host/loader/discovery.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/webview2/loader.h"
 #include "host/webview2/loader_system.h"
 #include "host/webview2/tests/test_support.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::host::webview2 {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/text.h"
 #include "host/win32/dpi.h"
 #include "host/win32/shell_messages.h"
 #include "host/win32/system_api.h"
 #include "host/win32/tests/pump.h"
-#include "host/win32/wide_text.h"
 
 namespace orvix::host::win32 {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "host/win32/handles.h"
 #include "host/win32/system_api.h"
-#include "host/win32/wide_text.h"
 #include "installer/helper/download_policy.h"
 #include "installer/helper/trust_verdict.h"
 #include "installer/helper/win32/http_download.h"
