@@ -16,6 +16,7 @@
 #include "app/window_params.h"
 #include "assets/asset_table.h"
 #include "base/fatal.h"
+#include "base/system_error.h"
 #include "base/text.h"
 #include "base/thread_name.h"
 #include "bridge/opener.h"
@@ -23,7 +24,6 @@
 #include "host/win32/message_window.h"
 #include "host/win32/native_window.h"
 #include "host/win32/proc_guard.h"
-#include "host/win32/system_api.h"
 #include "host/win32/timer_thread.h"
 #include "host/win32/title_bar_theme.h"
 #include "manifest/context_thread.h"
@@ -125,7 +125,7 @@ class Application final : public host::win32::WindowEventSink {
     const std::wstring name = widen(kBrowserFolderVariable);
     if (!SetEnvironmentVariableW(name.c_str(), widen(*value).c_str())) {
       throw FatalError(set_env_failed_message(kBrowserFolderVariable, *value,
-                                              host::win32::system_error_text(GetLastError())));
+                                              system_error_text(GetLastError())));
     }
     return ok_status();
   }
@@ -151,7 +151,7 @@ class Application final : public host::win32::WindowEventSink {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
       if (got == 0) return kExitCodeSuccess;  // a quit message
       if (got == -1) {
-        throw FatalError("GetMessageW failed: " + host::win32::system_error_text(GetLastError()));
+        throw FatalError("GetMessageW failed: " + system_error_text(GetLastError()));
       }
       TranslateMessage(&message);
       DispatchMessageW(&message);

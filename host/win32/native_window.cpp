@@ -4,6 +4,7 @@
 #include <ole2.h>
 
 #include "base/fatal.h"
+#include "base/system_error.h"
 #include "base/text.h"
 #include "host/win32/dpi.h"
 #include "host/win32/drop_target.h"

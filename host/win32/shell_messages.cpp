@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/system_error.h"
 #include "base/text.h"
-#include "host/win32/system_api.h"
 
 namespace orvix::host::win32 {
 

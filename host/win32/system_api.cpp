@@ -3,7 +3,6 @@
 #include <mutex>
 #include <vector>
 
-#include "base/text.h"
 #include "host/win32/handles.h"
 #include "host/window/export_table.h"
 
@@ -49,22 +48,6 @@ OsVersion os_version() {
   info.dwOSVersionInfoSize = sizeof info;
   if (!rtl_get_version || rtl_get_version(&info) != 0) return {};
   return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
-}
-
-std::string system_error_text(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::u16string text;
-  if (length > 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
-  LocalFree(buffer);
-  while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ')) {
-    text.pop_back();
-  }
-  std::string result = utf16_to_utf8(text);
-  if (!result.empty()) result += " ";
-  return result + "(os error " + std::to_string(code) + ")";
 }
 
 }  // namespace orvix::host::win32

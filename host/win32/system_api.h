@@ -34,7 +34,4 @@ Function find_unnamed(const wchar_t* module, WORD ordinal) {
 // The real version (RtlGetVersion), not the one compatibility shims report.
 OsVersion os_version();
 
-// "<text of the system message> (os error <code>)"
-std::string system_error_text(DWORD code);
-
 }  // namespace orvix::host::win32

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "base/system_error.h"
 #include "base/text.h"
 #include "host/win32/handles.h"
-#include "host/win32/system_api.h"
 #include "installer/helper/download_policy.h"
 #include "manifest/identity.h"
 
@@ -19,7 +19,7 @@ struct InternetTraits {
 using UniqueInternet = host::win32::UniqueHandle<HINTERNET, InternetTraits>;
 
 Error last_error(const char* what) {
-  return Error{std::string(what) + ": " + host::win32::system_error_text(GetLastError())};
+  return Error{std::string(what) + ": " + system_error_text(GetLastError())};
 }
 
 std::optional<std::wstring> query_header(HINTERNET request, DWORD which) {
