@@ -1,5 +1,6 @@
 #include "base/text.h"
 
+#include <charconv>
 #include <cstdint>
 
 namespace orvix {
@@ -114,6 +115,18 @@ std::string from_utf16(std::basic_string_view<Unit> text) {
   return out;
 }
 
+template <typename Unsigned>
+std::optional<Unsigned> parse_decimal(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  Unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::u16string utf8_to_utf16(std::string_view text) { return to_utf16<char16_t>(text); }
@@ -183,6 +196,20 @@ bool is_visible_ascii(std::string_view text) {
     if (!(b == '\t' || (b >= 0x20 && b < 0x7F))) return false;
   }
   return true;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<uint32_t> parse_u32_decimal(std::string_view text) {
+  return parse_decimal<uint32_t>(text);
+}
+
+std::optional<uint64_t> parse_u64_decimal(std::string_view text) {
+  return parse_decimal<uint64_t>(text);
 }
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }

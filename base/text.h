@@ -2,6 +2,8 @@
 // decoding, ASCII case, and UTF-8 <-> UTF-16 for the system's strings.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,14 @@ std::string utf16_to_utf8(std::u16string_view text);
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 #endif
+
+// The text without the spaces and tabs at either end.
+std::string_view trim_blanks(std::string_view text);
+
+// A plain unsigned decimal that is the whole text: digits only, no sign, no
+// spaces; nothing when the text is empty or the number does not fit.
+std::optional<uint32_t> parse_u32_decimal(std::string_view text);
+std::optional<uint64_t> parse_u64_decimal(std::string_view text);
 
 char ascii_lower(char c);
 std::string ascii_lowercase(std::string_view text);
