@@ -24,6 +24,7 @@
 #include "host/win32/message_window.h"
 #include "host/win32/native_window.h"
 #include "host/win32/proc_guard.h"
+#include "host/win32/system_api.h"
 #include "host/win32/timer_thread.h"
 #include "host/win32/title_bar_theme.h"
 #include "manifest/context_thread.h"
@@ -114,13 +115,8 @@ class Application final : public host::win32::WindowEventSink {
 
  private:
   Status point_at_fixed_runtime() {
-    wchar_t path[MAX_PATH * 4] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-    std::wstring folder(path, length);
-    folder.resize(folder.find_last_of(L"\\/") == std::wstring::npos ? 0
-                                                                    : folder.find_last_of(L"\\/"));
-    const auto value =
-        fixed_runtime_folder(context_.manifest.packaging.webview_runtime, narrow(folder));
+    const auto value = fixed_runtime_folder(context_.manifest.packaging.webview_runtime,
+                                            narrow(host::win32::executable_folder()));
     if (!value) return ok_status();
     const std::wstring name = widen(kBrowserFolderVariable);
     if (!SetEnvironmentVariableW(name.c_str(), widen(*value).c_str())) {

@@ -11,6 +11,7 @@
 #include "host/webview2/com_object.h"
 #include "host/webview2/loader_system.h"
 #include "host/win32/handles.h"
+#include "host/win32/system_api.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -195,22 +196,20 @@ HRESULT STDAPICALLTYPE built_in_create_environment(
 // Microsoft's loader library, only from the executable's own folder.
 Loader beside_executable() {
   Loader l;
-  const std::wstring executable = executable_path();
+  const std::wstring executable = win32::executable_path();
   const size_t slash = executable.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return l;
   const std::wstring path = executable.substr(0, slash + 1) + kMicrosoftLoader;
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return l;
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  win32::UniqueModule module(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   if (!module) return l;
-  l.create_environment =
-      export_of<CreateEnvironmentWithOptionsFn>(module, "CreateCoreWebView2EnvironmentWithOptions");
+  l.create_environment = export_of<CreateEnvironmentWithOptionsFn>(
+      module.get(), "CreateCoreWebView2EnvironmentWithOptions");
   l.available_version = export_of<GetAvailableBrowserVersionFn>(
-      module, "GetAvailableCoreWebView2BrowserVersionString");
-  if (!l.create_environment || !l.available_version) {
-    FreeLibrary(module);
-    return {};
-  }
-  return l;  // kept loaded for the life of the process
+      module.get(), "GetAvailableCoreWebView2BrowserVersionString");
+  if (!l.create_environment || !l.available_version) return {};
+  module.release();  // kept loaded for the life of the process
+  return l;
 }
 
 }  // namespace

@@ -13,11 +13,6 @@
 namespace orvix::host::webview2 {
 namespace {
 
-struct RegistryKeyTraits {
-  static void close(HKEY key) { RegCloseKey(key); }
-};
-using UniqueRegistryKey = win32::UniqueHandle<HKEY, RegistryKeyTraits>;
-
 // Our own declarations of the package records GetCurrentPackageInfo fills
 // (appmodel.h's PACKAGE_INFO and PACKAGE_ID, as Microsoft documents them).
 struct PackageId {
@@ -45,23 +40,6 @@ using GetCurrentPackageInfoFn = LONG(WINAPI*)(UINT32, UINT32*, BYTE*, UINT32*);
 using GetFileVersionInfoSizeFn = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
 using GetFileVersionInfoFn = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
 using VerQueryValueFn = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
-
-}  // namespace
-
-std::wstring executable_path() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
-namespace {
 
 std::string from_registry_text(std::wstring text, DWORD type) {
   while (!text.empty() && text.back() == L'\0') text.pop_back();
@@ -117,7 +95,7 @@ std::optional<std::string> Win32System::registry_value(loader::Hive hive, loader
   if (RegOpenKeyExW(root, widen(key).c_str(), 0, access, &raw) != ERROR_SUCCESS) {
     return std::nullopt;
   }
-  UniqueRegistryKey opened(raw);
+  win32::UniqueRegistryKey opened(raw);
   const std::wstring value_name = widen(name);
   DWORD type = 0;
   DWORD size = 0;
@@ -210,7 +188,7 @@ std::vector<loader::PackageEntry> Win32System::packages() const {
 
 loader::ProcessIdentity current_process() {
   loader::ProcessIdentity process;
-  const std::wstring path = executable_path();
+  const std::wstring path = win32::executable_path();
   const size_t slash = path.find_last_of(L"\\/");
   process.executable_folder = narrow(slash == std::wstring::npos ? L"" : path.substr(0, slash));
   process.executable_name = narrow(slash == std::wstring::npos ? path : path.substr(slash + 1));

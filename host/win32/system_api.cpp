@@ -41,6 +41,26 @@ FARPROC find_unnamed_function(const wchar_t* module, WORD ordinal) {
   return GetProcAddress(handle, MAKEINTRESOURCEA(ordinal));
 }
 
+std::wstring executable_path() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::wstring executable_folder() {
+  std::wstring path = executable_path();
+  const size_t slash = path.find_last_of(L"\\/");
+  path.resize(slash == std::wstring::npos ? 0 : slash);
+  return path;
+}
+
 OsVersion os_version() {
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
   auto rtl_get_version = find<RtlGetVersionFn>(L"ntdll.dll", "RtlGetVersion");

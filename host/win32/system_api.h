@@ -34,4 +34,12 @@ Function find_unnamed(const wchar_t* module, WORD ordinal) {
 // The real version (RtlGetVersion), not the one compatibility shims report.
 OsVersion os_version();
 
+// The full path of this process's executable, however long; empty when the
+// system cannot say.
+std::wstring executable_path();
+
+// The executable's folder: its path up to the last separator; empty when it
+// has none.
+std::wstring executable_folder();
+
 }  // namespace orvix::host::win32
