@@ -1,5 +1,6 @@
 #include "base/thread_name.h"
 
+#include "base/system_library.h"
 #include "base/text.h"
 
 #ifdef _WIN32
@@ -23,8 +24,7 @@ void set_system_name(std::string_view name) {
   // Windows 10 1607 and later; older systems simply keep unnamed threads.
   using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
   static const auto set_description =
-      reinterpret_cast<SetThreadDescriptionFn>(reinterpret_cast<void*>(
-          GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+      find_system_function<SetThreadDescriptionFn>(L"kernel32.dll", "SetThreadDescription");
   if (set_description) set_description(GetCurrentThread(), widen(name).c_str());
 #else
   const std::string truncated(name.substr(0, 15));

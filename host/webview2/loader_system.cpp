@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/system_library.h"
 #include "base/text.h"
 #include "host/win32/handles.h"
 #include "host/win32/system_api.h"
@@ -134,9 +135,10 @@ std::optional<std::string> Win32System::product_version(std::string_view path) c
   // version.dll is looked up when first needed, so the executable does not
   // import it for this one question.
   const auto size_of =
-      win32::find<GetFileVersionInfoSizeFn>(L"version.dll", "GetFileVersionInfoSizeW");
-  const auto read = win32::find<GetFileVersionInfoFn>(L"version.dll", "GetFileVersionInfoW");
-  const auto query = win32::find<VerQueryValueFn>(L"version.dll", "VerQueryValueW");
+      find_system_function<GetFileVersionInfoSizeFn>(L"version.dll", "GetFileVersionInfoSizeW");
+  const auto read =
+      find_system_function<GetFileVersionInfoFn>(L"version.dll", "GetFileVersionInfoW");
+  const auto query = find_system_function<VerQueryValueFn>(L"version.dll", "VerQueryValueW");
   if (!size_of || !read || !query) return std::nullopt;
   const std::wstring file = widen(path);
   DWORD ignored = 0;
@@ -161,7 +163,7 @@ std::optional<std::string> Win32System::product_version(std::string_view path) c
 
 std::vector<loader::PackageEntry> Win32System::packages() const {
   const auto get_info =
-      win32::find<GetCurrentPackageInfoFn>(L"kernel32.dll", "GetCurrentPackageInfo");
+      find_system_function<GetCurrentPackageInfoFn>(L"kernel32.dll", "GetCurrentPackageInfo");
   if (!get_info) return {};  // before Windows 8
   const UINT32 flags = kPackageFilterHead | kPackageFilterDirect | kPackageInformationFull;
   UINT32 length = 0;
@@ -196,7 +198,7 @@ loader::ProcessIdentity current_process() {
   // for itself.
   using PackagedIdFn = LONG(WINAPI*)(UINT32*, PWSTR);
   if (const auto packaged =
-          win32::find<PackagedIdFn>(L"kernel32.dll", "GetCurrentApplicationUserModelId")) {
+          find_system_function<PackagedIdFn>(L"kernel32.dll", "GetCurrentApplicationUserModelId")) {
     wchar_t id[256] = {};
     UINT32 length = 256;
     if (packaged(&length, id) == ERROR_SUCCESS && id[0]) {
@@ -205,8 +207,8 @@ loader::ProcessIdentity current_process() {
     }
   }
   using ExplicitIdFn = HRESULT(WINAPI*)(PWSTR*);
-  if (const auto explicit_id =
-          win32::find<ExplicitIdFn>(L"shell32.dll", "GetCurrentProcessExplicitAppUserModelID")) {
+  if (const auto explicit_id = find_system_function<ExplicitIdFn>(
+          L"shell32.dll", "GetCurrentProcessExplicitAppUserModelID")) {
     PWSTR id = nullptr;
     if (SUCCEEDED(explicit_id(&id)) && id) {
       if (id[0]) process.app_user_model_id = narrow(id);

@@ -1,38 +1,12 @@
 #include "host/win32/system_api.h"
 
-#include <mutex>
-#include <vector>
-
-#include "host/win32/handles.h"
+#include "base/system_library.h"
 #include "host/window/export_table.h"
 
 namespace orvix::host::win32 {
 
-namespace {
-
-HMODULE module_handle(const wchar_t* name) {
-  // Modules stay loaded until the process ends: functions found in them may
-  // be called at any time.
-  static std::mutex lock;
-  static std::vector<UniqueModule> loaded;
-  if (HMODULE present = GetModuleHandleW(name)) return present;
-  std::lock_guard guard(lock);
-  UniqueModule module(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-  if (!module) return nullptr;
-  HMODULE handle = module.get();
-  loaded.push_back(std::move(module));
-  return handle;
-}
-
-}  // namespace
-
-FARPROC find_function(const wchar_t* module, const char* name) {
-  HMODULE handle = module_handle(module);
-  return handle ? GetProcAddress(handle, name) : nullptr;
-}
-
 FARPROC find_unnamed_function(const wchar_t* module, WORD ordinal) {
-  HMODULE handle = module_handle(module);
+  const auto handle = static_cast<HMODULE>(system_library(module));
   if (!handle) return nullptr;
   // A loaded module starts with its headers, which fit in the first page.
   const auto* base = reinterpret_cast<const uint8_t*>(handle);
@@ -63,7 +37,7 @@ std::wstring executable_folder() {
 
 OsVersion os_version() {
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-  auto rtl_get_version = find<RtlGetVersionFn>(L"ntdll.dll", "RtlGetVersion");
+  auto rtl_get_version = find_system_function<RtlGetVersionFn>(L"ntdll.dll", "RtlGetVersion");
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof info;
   if (!rtl_get_version || rtl_get_version(&info) != 0) return {};

@@ -1,5 +1,6 @@
-// Functions that newer Windows versions add are looked up at run time, so the
-// program starts everywhere and falls back where they are missing.
+// What the window layer asks the system beyond its windows: undocumented
+// exports found by ordinal, the real system version, the executable's path.
+// Functions looked up by name are base/system_library.h's.
 #pragma once
 
 #include <windows.h>
@@ -10,20 +11,10 @@
 
 namespace orvix::host::win32 {
 
-// The address of `name` in `module`, loading the module once for the life of
-// the process; nullptr when either is missing.
-FARPROC find_function(const wchar_t* module, const char* name);
-
-// An export by ordinal, only when the module's export table gives that
-// ordinal no name: undocumented functions exported without names elsewhere
-// carry other functions' names at the same ordinals; null then, or when
-// missing.
+// An export by ordinal of the system library `module`, only when the module's export table gives
+// that ordinal no name: undocumented functions exported without names elsewhere carry other
+// functions' names at the same ordinals; null then, or when missing.
 FARPROC find_unnamed_function(const wchar_t* module, WORD ordinal);
-
-template <typename Function>
-Function find(const wchar_t* module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(find_function(module, name)));
-}
 
 template <typename Function>
 Function find_unnamed(const wchar_t* module, WORD ordinal) {
