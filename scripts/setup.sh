@@ -12,8 +12,9 @@ packages=(
   # native build and tests
   cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtest-dev libgmock-dev googletest
   libbenchmark-dev nlohmann-json3-dev libbrotli-dev brotli python3 clang-format
-  # Windows cross build
+  # Windows cross build (stb_image decodes the Chromium runtime's frames)
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
+  libstb-dev
   # artwork
   librsvg2-bin icoutils imagemagick
   # the installer: NSIS, code signing, the test certificate

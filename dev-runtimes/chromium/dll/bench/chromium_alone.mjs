@@ -1,0 +1,59 @@
+// The same measurement in Chromium headless alone (no Wine, no client): the
+// animated page at 1280 x 860, screencast frames per second, and click to the
+// first frame after it (the animation paused, so that frame is the click's).
+// usage: node dev-runtimes/chromium/dll/bench/chromium_alone.mjs [seconds] [clicks]
+import {chromium} from 'playwright-core';
+
+const seconds = Number(process.argv[2] || 10);
+const clicks = Number(process.argv[3] || 20);
+const page_html = `<!doctype html><html><body style="margin:0;background:rgb(250,250,250)">
+<div id="box" style="width:300px;height:300px;background:rgb(30,90,200);animation:spin 2s linear infinite"></div>
+<style>@keyframes spin { from { transform: translateX(0) rotate(0) } to { transform: translateX(800px) rotate(360deg) } }</style>
+<script>
+let dark = false;
+document.addEventListener('mousedown', () => {
+  dark = !dark;
+  document.body.style.background = dark ? 'rgb(20,160,60)' : 'rgb(250,250,250)';
+});
+</script></body></html>`;
+
+const browser = await chromium.launch({
+  executablePath: process.env.ORVIX_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const page = await browser.newPage({viewport: {width: 1280, height: 860}});
+await page.setContent(page_html);
+const cdp = await page.context().newCDPSession(page);
+let frames = 0;
+let waiter = null;
+cdp.on('Page.screencastFrame', async (frame) => {
+  frames++;
+  if (waiter) waiter();
+  await cdp.send('Page.screencastFrameAck', {sessionId: frame.sessionId}).catch(() => {});
+});
+await cdp.send('Page.startScreencast', {format: 'jpeg', quality: 80});
+await new Promise((r) => setTimeout(r, 3000));
+frames = 0;
+const start = Date.now();
+await new Promise((r) => setTimeout(r, seconds * 1000));
+const elapsed = (Date.now() - start) / 1000;
+console.log(`frames: ${frames} in ${elapsed.toFixed(1)} s = ${(frames / elapsed).toFixed(1)} frames/s`);
+
+await page.evaluate(() => { document.getElementById('box').style.animationPlayState = 'paused'; });
+await new Promise((r) => setTimeout(r, 500));
+const latencies = [];
+for (let i = 0; i < clicks; i++) {
+  const next = new Promise((r) => { waiter = r; });
+  const t0 = performance.now();
+  await cdp.send('Input.dispatchMouseEvent', {type: 'mousePressed', x: 1100, y: 700, button: 'left', clickCount: 1});
+  await cdp.send('Input.dispatchMouseEvent', {type: 'mouseReleased', x: 1100, y: 700, button: 'left', clickCount: 1});
+  await next;
+  latencies.push(performance.now() - t0);
+  waiter = null;
+  await new Promise((r) => setTimeout(r, 300));
+}
+latencies.sort((a, b) => a - b);
+console.log(`click to frame: median ${latencies[latencies.length >> 1].toFixed(0)} ms, min ${latencies[0].toFixed(0)} ms, max ${latencies[latencies.length - 1].toFixed(0)} ms over ${latencies.length} clicks`);
+await browser.close();
