@@ -212,7 +212,8 @@ TEST_F(LivePageTest, UnreachableServerShowsTheErrorPageAndReportsTheStatus) {
   page_->navigate(url);
   ASSERT_TRUE(live_->run_until([&] { return recorder_.completed.size() > before; }));
   EXPECT_FALSE(recorder_.completed.back().is_success);
-  EXPECT_EQ(recorder_.completed.back().web_error_status, WebErrorStatus::kCannotConnect);
+  EXPECT_EQ(recorder_.completed.back().web_error_status, WebErrorStatus::kCannotConnect)
+      << ::testing::PrintToString(recorder_.log);
   EXPECT_NE(
       std::find(recorder_.log.begin(), recorder_.log.end(),
                 "loading " + std::to_string(recorder_.completed.back().navigation_id) + " error"),
