@@ -7,8 +7,9 @@
 #include <functional>
 #include <map>
 
+#include "base/text.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
-#include "host/webview2/wide.h"
 #include "host/win32/com_ptr.h"
 
 namespace orvix::host::webview2::fake {
@@ -16,15 +17,9 @@ namespace {
 
 constexpr wchar_t kFakeVersion[] = L"143.0.3650.58";
 
-std::string text(LPCWSTR value) { return value ? narrow(value) : std::string("null"); }
 std::string flag(BOOL value) { return value ? "1" : "0"; }
 
-LPWSTR co_string(const std::string& value) {
-  const std::wstring wide = widen(value);
-  auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(wchar_t)));
-  memcpy(out, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-  return out;
-}
+LPWSTR co_string(const std::string& value) { return copy_to_co_string(widen(value)); }
 
 // Records the call and answers the configured failure, if it is this one.
 HRESULT call(const std::string& iface, const std::string& method, const std::string& args = {}) {
@@ -290,7 +285,7 @@ class DownloadArgs final : public ComObject<ICoreWebView2DownloadStartingEventAr
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
-    outcome.path = text(path);
+    outcome.path = journal_text(path);
     return call("DownloadStartingEventArgs", "put_ResultFilePath", outcome.path);
   }
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
@@ -367,7 +362,7 @@ class Settings final : public ICoreWebView2Settings9 {
   ORVIX_FAKE_FLAG(put_IsNonClientRegionSupportEnabled)
 #undef ORVIX_FAKE_FLAG
   HRESULT STDMETHODCALLTYPE put_UserAgent(LPCWSTR value) override {
-    return call("Settings", "put_UserAgent", text(value));
+    return call("Settings", "put_UserAgent", journal_text(value));
   }
 
  private:
@@ -488,7 +483,7 @@ class WebView final : public ICoreWebView2_22 {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
-    source = text(uri);
+    source = journal_text(uri);
     return call("WebView", "Navigate", source);
   }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
@@ -506,7 +501,7 @@ class WebView final : public ICoreWebView2_22 {
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
-    const HRESULT hr = call("WebView", "AddScriptToExecuteOnDocumentCreated", text(script));
+    const HRESULT hr = call("WebView", "AddScriptToExecuteOnDocumentCreated", journal_text(script));
     auto done =
         ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::share(handler);
     const std::wstring id = std::to_wstring(++script_ids);
@@ -523,7 +518,7 @@ class WebView final : public ICoreWebView2_22 {
     later([done, result] {
       if (done) done->Invoke(S_OK, result.c_str());
     });
-    return call("WebView", "ExecuteScript", text(script));
+    return call("WebView", "ExecuteScript", journal_text(script));
   }
   HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
                                                    EventToken* t) override {
@@ -544,7 +539,7 @@ class WebView final : public ICoreWebView2_22 {
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri,
                                                           WebResourceContext context) override {
     return call("WebView", "AddWebResourceRequestedFilter",
-                text(uri) + ", " + std::to_string(context));
+                journal_text(uri) + ", " + std::to_string(context));
   }
   HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
       ICoreWebView2WindowCloseRequestedEventHandler* h, EventToken* t) override {
@@ -563,7 +558,7 @@ class WebView final : public ICoreWebView2_22 {
     char buf[16];
     std::snprintf(buf, sizeof(buf), "0x%X", static_cast<unsigned>(kinds));
     return call("WebView", "AddWebResourceRequestedFilterWithRequestSourceKinds",
-                text(uri) + ", " + std::to_string(context) + ", " + buf);
+                journal_text(uri) + ", " + std::to_string(context) + ", " + buf);
   }
 
  private:
@@ -715,12 +710,12 @@ class Environment final : public ICoreWebView2Environment10 {
   CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
                             ICoreWebView2WebResourceResponse** response) override {
     const HRESULT hr = call("Environment", "CreateWebResourceResponse",
-                            std::to_string(status) + ", " + text(reason));
+                            std::to_string(status) + ", " + journal_text(reason));
     if (config().refuse_responses && status != 400) return E_INVALIDARG;
     auto* made = new Response();
     made->status = status;
-    made->reason = text(reason);
-    made->headers = text(headers);
+    made->reason = journal_text(reason);
+    made->headers = journal_text(headers);
     if (content) {
       char chunk[512];
       ULONG read = 0;
@@ -759,15 +754,15 @@ void record_options(ICoreWebView2EnvironmentOptions* options) {
   }
   LPWSTR value = nullptr;
   options->get_AdditionalBrowserArguments(&value);
-  journal().record("Options.AdditionalBrowserArguments(" + text(value) + ")");
+  journal().record("Options.AdditionalBrowserArguments(" + journal_text(value) + ")");
   CoTaskMemFree(value);
   value = nullptr;
   options->get_Language(&value);
-  journal().record("Options.Language(" + text(value) + ")");
+  journal().record("Options.Language(" + journal_text(value) + ")");
   CoTaskMemFree(value);
   value = nullptr;
   options->get_TargetCompatibleBrowserVersion(&value);
-  journal().record("Options.TargetCompatibleBrowserVersion(" + text(value) + ")");
+  journal().record("Options.TargetCompatibleBrowserVersion(" + journal_text(value) + ")");
   CoTaskMemFree(value);
   ComPtr<ICoreWebView2EnvironmentOptions6> options6;
   if (SUCCEEDED(options->QueryInterface(ICoreWebView2EnvironmentOptions6::kIid,
@@ -821,6 +816,8 @@ Journal& journal() {
   return j;
 }
 
+std::string journal_text(PCWSTR value) { return value ? narrow(value) : std::string("null"); }
+
 FakeConfig& config() {
   static FakeConfig c;
   return c;
@@ -835,20 +832,20 @@ void reset(FakeConfig c) {
 }
 
 HRESULT STDAPICALLTYPE get_available_browser_version(PCWSTR browser_folder, LPWSTR* version) {
-  journal().record("Loader.GetAvailableCoreWebView2BrowserVersionString(" + text(browser_folder) +
-                   ")");
+  journal().record("Loader.GetAvailableCoreWebView2BrowserVersionString(" +
+                   journal_text(browser_folder) + ")");
   if (!version) return E_POINTER;
   *version = nullptr;
   if (!config().runtime_installed) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  *version = co_string(narrow(kFakeVersion));
+  *version = copy_to_co_string(kFakeVersion);
   return S_OK;
 }
 
 HRESULT STDAPICALLTYPE create_environment_with_options(
     PCWSTR browser_folder, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-  journal().record("Loader.CreateCoreWebView2EnvironmentWithOptions(" + text(browser_folder) +
-                   ", " + text(user_data_folder) + ")");
+  journal().record("Loader.CreateCoreWebView2EnvironmentWithOptions(" +
+                   journal_text(browser_folder) + ", " + journal_text(user_data_folder) + ")");
   record_options(options);
   if (!handler) return E_POINTER;
   if (!config().runtime_installed) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/webview2/wide.h"
+#include "base/text.h"
 
 namespace orvix::chromium::dll {
 
@@ -25,6 +25,6 @@ LPWSTR co_string(const std::wstring& text) {
   return out;
 }
 
-LPWSTR co_string(const std::string& utf8) { return co_string(host::webview2::widen(utf8)); }
+LPWSTR co_string(const std::string& utf8) { return co_string(widen(utf8)); }
 
 }  // namespace orvix::chromium::dll

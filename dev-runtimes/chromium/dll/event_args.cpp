@@ -2,12 +2,10 @@
 
 #include <shlwapi.h>
 
-#include "host/webview2/wide.h"
+#include "base/text.h"
 
 namespace orvix::chromium::dll {
 namespace {
-
-using host::webview2::narrow;
 
 HRESULT out_string(LPWSTR* out, const std::string& value) {
   if (!out) return E_POINTER;

@@ -16,9 +16,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/text.h"
 #include "host/webview2/tests/test_support.h"
 #include "host/webview2/web_view.h"
-#include "host/webview2/wide.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ using EntryPoint = HRESULT(STDAPICALLTYPE*)(
     bool, int, PCWSTR, IUnknown*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 
 EntryPoint entry_point() {
-  std::wstring path = L"Z:" + widen(ORVIX_CHROMIUM_RUNTIME_DLL);
+  std::wstring path = L"Z:" + orvix::widen(ORVIX_CHROMIUM_RUNTIME_DLL);
   std::replace(path.begin(), path.end(), L'/', L'\\');
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   return module ? reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(
