@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # System test: the real client on this runtime against hostile pages, in one
-# session: odd command names and header values, a burst of malformed posted
-# messages, forged invoke keys, a page navigating itself a hundred times a second, a thousand window.open, and
-# last window.close() while application-origin requests are on the shell's
-# workers. Through each case the window answers WM_NULL within 500 ms
-# (measured from outside), the page gets the answers it should, the client
-# writes nothing it should not, and the next normal call still works.
+# session: a 1 MiB command name, odd command names and header values, a burst
+# of malformed posted messages, forged invoke keys, a page navigating itself a
+# hundred times a second, a thousand window.open, and last window.close()
+# while application-origin requests are on the shell's workers. Through each
+# case the window answers WM_NULL within 500 ms (measured from outside; the
+# 1 MiB name is the one exception, see there), the page gets the answers it
+# should, the client writes nothing it should not, and the next normal call
+# still works.
 # usage: client_hostile.sh <orvix-desktop.exe> <runtime folder> <register-runtime.sh> <probe.exe>
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -31,6 +33,20 @@ case_quiet() {
   responsive "$name" "$mark"
   quiet "$name" "$written"
 }
+
+# A 1 MiB command name: answered, nothing on standard error, the next call
+# works. How the window answered meanwhile is shown, not judged: this
+# runtime parses the DevTools messages that carry the name (several MiB of
+# JSON) on the client's UI thread, which the engine itself does in processes
+# of its own, and on a loaded machine that alone can hold WM_NULL past
+# 500 ms. The shell's own share, measured natively, is in BENCHMARKS.md.
+mark=$(watch_mark)
+written=$(stderr_size)
+site_go /s/huge-name.html
+wait_report huge-name
+quiet huge-name "$written"
+while [ "$(watch_mark)" -lt $((mark + 2)) ]; do sleep 0.2; done
+echo "     WM_NULL through the 1 MiB name: $(watch_summary "$mark") (sent, unanswered within 500 ms, worst ms)"
 
 case_quiet names /s/names.html
 case_quiet malformed /s/malformed.html 300

@@ -175,31 +175,44 @@ quiet() {
   fi
 }
 
-# The browser's DevTools endpoint, as Chromium announced it in the profile.
+# The browser's DevTools endpoint, as this session's Chromium announced it in
+# the profile (the copied prefix may hold older announcements of other runs).
 devtools_port() {
   local file
-  file=$(find "$WINEPREFIX/drive_c" -name DevToolsActivePort 2>/dev/null | head -1)
+  file=$(find "$WINEPREFIX/drive_c" -name DevToolsActivePort -newer "$dir/port" 2>/dev/null |
+    head -1)
   [ -n "$file" ] && head -1 "$file"
 }
 # Every page target that exists at some moment, polled every 100 ms in the
 # background (a window that opens and closes again in between is seen too).
 watch_targets() {
-  local devtools
-  for _ in $(seq 600); do devtools=$(devtools_port) && [ -n "$devtools" ] && break; sleep 0.1; done
+  local devtools=
   while kill -0 "$pid" 2>/dev/null; do
+    if [ -z "$devtools" ]; then
+      devtools=$(devtools_port)
+      sleep 0.2
+      continue
+    fi
+    # One line per poll, so a mark is always taken after a complete poll.
     curl -s --max-time 5 "http://127.0.0.1:$devtools/json/list" 2>/dev/null |
-      jq -r '.[] | select(.type == "page") | .id' 2>/dev/null >>"$dir/targets.txt"
+      jq -r '[.[] | select(.type == "page") | .id] | join(" ")' 2>/dev/null >>"$dir/targets.txt"
     sleep 0.1
   done
 }
-targets_mark() { wc -l <"$dir/targets.txt"; }
+# targets_mark: the polls so far, once at least one listed a page target.
+targets_mark() {
+  local deadline=$((SECONDS + 120))
+  while ! grep -q . "$dir/targets.txt" && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+  wc -l <"$dir/targets.txt"
+}
 # no_new_targets <what> <mark>: no page target appeared since the mark that
 # was not there before it (Chromium keeps a tab of its own besides the web
 # view's page; those were there before).
 no_new_targets() {
   local before new
-  before=$(head -n "$2" "$dir/targets.txt" | sort -u)
-  new=$(tail -n +$(($2 + 1)) "$dir/targets.txt" | sort -u | comm -13 <(echo "$before") -)
+  before=$(head -n "$2" "$dir/targets.txt" | tr ' ' '\n' | grep . | sort -u)
+  new=$(tail -n +$(($2 + 1)) "$dir/targets.txt" | tr ' ' '\n' | grep . | sort -u |
+    comm -13 <(echo "$before") -)
   if [ -n "$before" ] && [ -z "$new" ]; then
     echo "ok   $1: no new page target appeared"
   else
