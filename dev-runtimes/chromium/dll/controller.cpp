@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
 #include "dev-runtimes/chromium/dll/guard.h"
 
 namespace orvix::chromium::dll {
@@ -42,6 +44,22 @@ shell::Modifiers held_modifiers() {
           .meta = held(VK_LWIN) || held(VK_RWIN)};
 }
 
+double now_unix_seconds() {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  return shell::unix_seconds_from_file_time((uint64_t{now.dwHighDateTime} << 32) |
+                                            now.dwLowDateTime);
+}
+
+// The file named by VELMORA_CHROMIUM_FRAME_LOG, opened for appending; null
+// when the variable is unset.
+FILE* open_frame_log() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"VELMORA_CHROMIUM_FRAME_LOG", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  return _wfopen(path, L"a");
+}
+
 HWND create_view_window(HWND parent, Controller* controller) {
   WNDCLASSW wc{};
   // Double clicks arrive as their own messages, which carry the click count.
@@ -72,7 +90,10 @@ ViewMetrics metrics_for(HWND window, int width, int height) {
 
 Controller::Controller(std::shared_ptr<BrowserProcess> process, HWND parent,
                        ComPtr<WebView> web_view)
-    : process_(std::move(process)), parent_(parent), web_view_(std::move(web_view)) {
+    : process_(std::move(process)),
+      parent_(parent),
+      web_view_(std::move(web_view)),
+      frame_log_(open_frame_log()) {
   window_ = create_view_window(parent, this);
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&window_proc));
@@ -169,14 +190,29 @@ bool Controller::input(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void Controller::show_frame(const ScreencastFrame& frame) {
-  if (frame_.decode(frame.image)) {
+  shell::FrameTiming timing;
+  if (frame_log_) {
+    timing.captured = frame.timestamp;
+    timing.received = now_unix_seconds();
+  }
+  const bool decoded = frame_.decode(frame.image);
+  if (frame_log_) timing.decoded = now_unix_seconds();
+  if (decoded) {
     has_frame_ = true;
     InvalidateRect(window_, nullptr, FALSE);
     UpdateWindow(window_);
   }
-  // Acknowledged once painted: the browser sends the next frame only then,
-  // so a slow window slows the frames instead of queueing them.
+  if (frame_log_) timing.painted = now_unix_seconds();
+  // Acknowledged once painted: the browser keeps at most three frames
+  // unacknowledged and skips new ones beyond that, so a slow window gets
+  // fewer frames instead of a growing queue.
   if (Page* page = this->page()) page->ack_frame(frame.ack_id);
+  if (frame_log_) log_frame(decoded, timing);
+}
+
+void Controller::log_frame(bool painted, shell::FrameTiming timing) {
+  timing.previous_ack = std::exchange(last_ack_, now_unix_seconds());
+  if (painted) std::fprintf(frame_log_.get(), "%s\n", shell::frame_timing_line(timing).c_str());
 }
 
 void Controller::paint() {
@@ -247,6 +283,7 @@ HRESULT Controller::Close() {
   closed_ = true;
   if (web_view_) web_view_->close();
   if (window_) DestroyWindow(window_);
+  frame_log_.reset();
   return S_OK;
 }
 

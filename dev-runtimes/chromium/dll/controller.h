@@ -6,12 +6,15 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "dev-runtimes/chromium/dll/browser_process.h"
 #include "dev-runtimes/chromium/dll/com_support.h"
 #include "dev-runtimes/chromium/dll/frame_decoder.h"
 #include "dev-runtimes/chromium/dll/web_view.h"
+#include "dev-runtimes/chromium/shell/frame_timing.h"
 #include "dev-runtimes/chromium/shell/input_mapping.h"
 
 namespace orvix::chromium::dll {
@@ -44,6 +47,11 @@ class Controller final : public EngineObject<ICoreWebView2Controller4, ICoreWebV
   void paint();
   void show_frame(const ScreencastFrame& frame);
   Page* page() const { return web_view_ ? web_view_->page() : nullptr; }
+  void log_frame(bool painted, shell::FrameTiming timing);
+
+  struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+  };
 
   std::shared_ptr<BrowserProcess> process_;
   HWND parent_;
@@ -54,6 +62,9 @@ class Controller final : public EngineObject<ICoreWebView2Controller4, ICoreWebV
   int last_click_count_ = 1;
   shell::Utf16Text typed_;
   bool closed_ = false;
+  // Per-frame timings for the frame benchmark (VELMORA_CHROMIUM_FRAME_LOG).
+  std::unique_ptr<FILE, FileCloser> frame_log_;
+  std::optional<double> last_ack_;
 };
 
 }  // namespace orvix::chromium::dll

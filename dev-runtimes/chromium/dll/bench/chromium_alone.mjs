@@ -33,7 +33,9 @@ cdp.on('Page.screencastFrame', async (frame) => {
   if (waiter) waiter();
   await cdp.send('Page.screencastFrameAck', {sessionId: frame.sessionId}).catch(() => {});
 });
-await cdp.send('Page.startScreencast', {format: 'jpeg', quality: 80});
+// The parameters the runtime asks for in a 1280 x 860 window.
+await cdp.send('Page.startScreencast',
+    {format: 'jpeg', quality: 80, maxWidth: 1280, maxHeight: 860, everyNthFrame: 1});
 await new Promise((r) => setTimeout(r, 3000));
 frames = 0;
 const start = Date.now();
@@ -55,5 +57,5 @@ for (let i = 0; i < clicks; i++) {
   await new Promise((r) => setTimeout(r, 300));
 }
 latencies.sort((a, b) => a - b);
-console.log(`click to frame: median ${latencies[latencies.length >> 1].toFixed(0)} ms, min ${latencies[0].toFixed(0)} ms, max ${latencies[latencies.length - 1].toFixed(0)} ms over ${latencies.length} clicks`);
+console.log(`click to frame (paused): median ${latencies[latencies.length >> 1].toFixed(0)} ms, min ${latencies[0].toFixed(0)} ms, max ${latencies[latencies.length - 1].toFixed(0)} ms over ${latencies.length} clicks`);
 await browser.close();
