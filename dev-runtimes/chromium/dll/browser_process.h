@@ -19,9 +19,11 @@
 #include "dev-runtimes/chromium/core/browser.h"
 #include "dev-runtimes/chromium/core/websocket.h"
 #include "dev-runtimes/chromium/dll/socket_stream.h"
-#include "dev-runtimes/chromium/dll/ui_queue.h"
+#include "dev-runtimes/common/ui_queue.h"
 
 namespace orvix::chromium::dll {
+
+using namespace dev_runtimes;  // the COM plumbing shared with the recording runtime
 
 struct BrowserLaunch {
   std::wstring profile_folder;  // the client's user data folder (Windows path)

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "dev-runtimes/chromium/dll/guard.h"
+#include "dev-runtimes/common/guard.h"
 
 namespace orvix::chromium::dll {
 namespace {

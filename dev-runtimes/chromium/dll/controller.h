@@ -11,13 +11,15 @@
 #include <optional>
 
 #include "dev-runtimes/chromium/dll/browser_process.h"
-#include "dev-runtimes/chromium/dll/com_support.h"
 #include "dev-runtimes/chromium/dll/frame_decoder.h"
 #include "dev-runtimes/chromium/dll/web_view.h"
 #include "dev-runtimes/chromium/shell/frame_timing.h"
 #include "dev-runtimes/chromium/shell/input_mapping.h"
+#include "dev-runtimes/common/engine_object.h"
 
 namespace orvix::chromium::dll {
+
+using namespace dev_runtimes;  // the COM plumbing shared with the recording runtime
 
 // The page's metrics for a window of `width` x `height` physical pixels.
 ViewMetrics metrics_for(HWND window, int width, int height);

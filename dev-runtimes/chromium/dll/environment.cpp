@@ -2,8 +2,8 @@
 
 #include "dev-runtimes/chromium/dll/controller.h"
 #include "dev-runtimes/chromium/dll/event_args.h"
-#include "dev-runtimes/chromium/dll/guard.h"
 #include "dev-runtimes/chromium/dll/web_view.h"
+#include "dev-runtimes/common/guard.h"
 #include "host/webview2/wide.h"
 
 namespace orvix::chromium::dll {

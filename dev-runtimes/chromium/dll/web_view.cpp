@@ -1,8 +1,8 @@
 #include "dev-runtimes/chromium/dll/web_view.h"
 
 #include "dev-runtimes/chromium/dll/event_args.h"
-#include "dev-runtimes/chromium/dll/guard.h"
 #include "dev-runtimes/chromium/dll/wine_paths.h"
+#include "dev-runtimes/common/guard.h"
 #include "host/webview2/wide.h"
 
 namespace orvix::chromium::dll {

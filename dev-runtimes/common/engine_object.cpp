@@ -1,10 +1,10 @@
-#include "dev-runtimes/chromium/dll/com_support.h"
+#include "dev-runtimes/common/engine_object.h"
 
 #include <cstring>
 
 #include "host/webview2/wide.h"
 
-namespace orvix::chromium::dll {
+namespace orvix::dev_runtimes {
 
 std::atomic<long>& live_objects() {
   static std::atomic<long> count{0};
@@ -27,4 +27,10 @@ LPWSTR co_string(const std::wstring& text) {
 
 LPWSTR co_string(const std::string& utf8) { return co_string(host::webview2::widen(utf8)); }
 
-}  // namespace orvix::chromium::dll
+HRESULT out_string(LPWSTR* out, const std::string& utf8) {
+  if (!out) return E_POINTER;
+  *out = co_string(utf8);
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace orvix::dev_runtimes
