@@ -1,17 +1,22 @@
-# orvix_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# orvix_add_test(<name> SOURCES <files...> LIBS <targets...> [DEFINES <defs...>] [LABELS <labels...>])
 # One GoogleTest executable, one ctest entry. Windows builds run it through Wine
 # (CMAKE_CROSSCOMPILING_EMULATOR).
 function(orvix_add_test name)
   if(NOT ORVIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;DEFINES" ${ARGN})
   # The ThreadSanitizer configuration builds only the tests of concurrent code.
   if(ORVIX_SANITIZERS STREQUAL "thread" AND NOT "tsan" IN_LIST ARG_LABELS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+  # Definitions go through here: a configuration that skips the test has no
+  # target to set them on.
+  if(ARG_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+  endif()
   if(WIN32)
     target_link_options(${name} PRIVATE -static)
   endif()
