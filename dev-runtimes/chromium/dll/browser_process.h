@@ -47,6 +47,7 @@ class BrowserProcess {
   BrowserProcess& operator=(const BrowserProcess&) = delete;
 
   chromium::Browser& browser() { return browser_; }
+  UiQueue& queue() { return queue_; }
   // The user data folder, as the client sees it and as the browser does.
   const std::wstring& user_data_folder() const { return user_data_windows_; }
 

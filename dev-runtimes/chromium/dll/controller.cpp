@@ -98,7 +98,7 @@ Controller::Controller(std::shared_ptr<BrowserProcess> process, HWND parent,
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&window_proc));
   }
-  web_view_->on_frame = [this](const ScreencastFrame& frame) { show_frame(frame); };
+  web_view_->on_frame = [this](const ScreencastFrame& frame) { arrive(frame); };
   if (Page* page = this->page()) page->start_screencast();
 }
 
@@ -189,11 +189,40 @@ bool Controller::input(UINT message, WPARAM wparam, LPARAM lparam) {
   return false;
 }
 
+void Controller::arrive(const ScreencastFrame& frame) {
+  if (frame_log_) last_arrival_ = now_unix_seconds();
+  const auto arrival = frames_.arrive(frame);
+  Page* page = this->page();
+  for (int ack_id : arrival.acks) {
+    if (page) page->ack_frame(ack_id);
+  }
+  if (arrival.schedule_take) schedule_take();
+}
+
+// Taken from the back of the UI thread's queue: frames already read from the
+// socket arrive first, and the newest of them is the one painted.
+void Controller::schedule_take() {
+  process_->queue().post([self = ComPtr<Controller>::share(this)] {
+    if (!self->closed_) self->take_frame();
+  });
+}
+
+void Controller::take_frame() {
+  if (auto frame = frames_.take()) {
+    // Acknowledged before decoding, so the browser captures and encodes the
+    // next frame while this one is decoded and painted.
+    if (Page* page = this->page()) page->ack_frame(frame->ack_id);
+    show_frame(*frame);
+  }
+  if (frames_.done()) schedule_take();
+}
+
 void Controller::show_frame(const ScreencastFrame& frame) {
   shell::FrameTiming timing;
   if (frame_log_) {
     timing.captured = frame.timestamp;
-    timing.received = now_unix_seconds();
+    timing.received = last_arrival_;
+    timing.taken = now_unix_seconds();
   }
   const bool decoded = frame_.decode(frame.image);
   if (frame_log_) timing.decoded = now_unix_seconds();
@@ -202,16 +231,15 @@ void Controller::show_frame(const ScreencastFrame& frame) {
     InvalidateRect(window_, nullptr, FALSE);
     UpdateWindow(window_);
   }
-  if (frame_log_) timing.painted = now_unix_seconds();
-  // Acknowledged once painted: the browser keeps at most three frames
-  // unacknowledged and skips new ones beyond that, so a slow window gets
-  // fewer frames instead of a growing queue.
-  if (Page* page = this->page()) page->ack_frame(frame.ack_id);
-  if (frame_log_) log_frame(decoded, timing);
+  if (frame_log_) {
+    timing.painted = now_unix_seconds();
+    log_frame(decoded, timing);
+  }
 }
 
 void Controller::log_frame(bool painted, shell::FrameTiming timing) {
-  timing.previous_ack = std::exchange(last_ack_, now_unix_seconds());
+  timing.previous_ack = std::exchange(last_ack_, timing.taken);
+  timing.dropped = frames_.dropped() - std::exchange(dropped_logged_, frames_.dropped());
   if (painted) std::fprintf(frame_log_.get(), "%s\n", shell::frame_timing_line(timing).c_str());
 }
 

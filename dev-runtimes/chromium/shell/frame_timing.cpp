@@ -1,6 +1,7 @@
 #include "dev-runtimes/chromium/shell/frame_timing.h"
 
 #include <cstdio>
+#include <string>
 
 namespace orvix::chromium::shell {
 namespace {
@@ -18,9 +19,11 @@ std::string milliseconds(double seconds) {
 
 std::string frame_timing_line(const FrameTiming& t) {
   return "browser_to_ui=" + milliseconds(t.received - t.captured) +
-         " decode=" + milliseconds(t.decoded - t.received) +
+         " wait=" + milliseconds(t.taken - t.received) +
+         " decode=" + milliseconds(t.decoded - t.taken) +
          " paint=" + milliseconds(t.painted - t.decoded) +
-         " ack_to_next=" + (t.previous_ack ? milliseconds(t.received - *t.previous_ack) : "-");
+         " ack_to_next=" + (t.previous_ack ? milliseconds(t.received - *t.previous_ack) : "-") +
+         " dropped=" + std::to_string(t.dropped);
 }
 
 double unix_seconds_from_file_time(uint64_t ticks) {

@@ -28,8 +28,12 @@ await page.setContent(page_html);
 const cdp = await page.context().newCDPSession(page);
 let frames = 0;
 let waiter = null;
+// The browser's capture time (metadata) to this client having the frame: the
+// same span as the runtime's browser_to_ui, without Wine or the runtime.
+const capture_to_client = [];
 cdp.on('Page.screencastFrame', async (frame) => {
   frames++;
+  if (frame.metadata.timestamp) capture_to_client.push(Date.now() - frame.metadata.timestamp * 1000);
   if (waiter) waiter();
   await cdp.send('Page.screencastFrameAck', {sessionId: frame.sessionId}).catch(() => {});
 });
@@ -42,6 +46,10 @@ const start = Date.now();
 await new Promise((r) => setTimeout(r, seconds * 1000));
 const elapsed = (Date.now() - start) / 1000;
 console.log(`frames: ${frames} in ${elapsed.toFixed(1)} s = ${(frames / elapsed).toFixed(1)} frames/s`);
+capture_to_client.sort((a, b) => a - b);
+if (capture_to_client.length) {
+  console.log(`capture to client: median ${capture_to_client[capture_to_client.length >> 1].toFixed(1)} ms over ${capture_to_client.length} frames`);
+}
 
 await page.evaluate(() => { document.getElementById('box').style.animationPlayState = 'paused'; });
 await new Promise((r) => setTimeout(r, 500));

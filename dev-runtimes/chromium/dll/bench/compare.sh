@@ -76,17 +76,25 @@ printf '  click to paint, animation paused (ms): runtime %s, alone %s, ratio %s\
   "$lat_al" "$(ratio "$lat_rt" "$lat_al")"
 printf '  click to paint, animation running (ms): runtime %s\n' "$lat_anim"
 
-# The runtime's frames, every round: median and 90th percentile of each stage.
+# The runtime's frames, every round: median and 90th percentile of each stage,
+# and the stale frames dropped; Chromium alone's capture to its client, for
+# comparison with browser_to_ui.
 echo
-echo "runtime frames (ms; browser_to_ui: the browser's capture to the DLL's UI thread):"
+echo "runtime frames (ms; browser_to_ui: the browser's capture to the DLL's UI thread;"
+echo "wait: from there until the window takes it, acknowledges and decodes it):"
 cat "$work"/frames-*.txt 2>/dev/null | awk '
   { for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[2] != "-") v[kv[1], ++n[kv[1]]] = kv[2] + 0 } }
   END {
-    split("browser_to_ui decode paint ack_to_next", keys, " ")
-    for (k = 1; k <= 4; k++) {
+    split("browser_to_ui wait decode paint ack_to_next", keys, " ")
+    for (k = 1; k <= 5; k++) {
       key = keys[k]; m = n[key]
       for (i = 1; i <= m; i++) s[i] = v[key, i]
       for (i = 2; i <= m; i++) { x = s[i]; j = i - 1; while (j > 0 && s[j] > x) { s[j + 1] = s[j]; j-- } s[j + 1] = x }
       if (m) printf "  %-14s median %7.1f   p90 %7.1f   (%d frames)\n", key, s[int((m + 1) / 2)], s[int(m * 0.9 + 0.5)], m
     }
+    dropped = 0
+    for (i = 1; i <= n["dropped"]; i++) dropped += v["dropped", i]
+    if (n["dropped"]) printf "  stale frames dropped: %d\n", dropped
   }'
+printf '  Chromium alone, capture to its client: median %s ms (median over the rounds)\n' \
+  "$(collect alone 'capture to client' median | median)"

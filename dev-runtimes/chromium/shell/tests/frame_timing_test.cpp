@@ -9,12 +9,16 @@ TEST(FrameTiming, LineGivesEachStageInMilliseconds) {
   FrameTiming t;
   t.captured = 1'800'000'000.000;
   t.received = 1'800'000'000.4123;
-  t.decoded = 1'800'000'000.4174;
-  t.painted = 1'800'000'000.4193;
+  t.taken = 1'800'000'000.4127;
+  t.decoded = 1'800'000'000.4178;
+  t.painted = 1'800'000'000.4197;
   t.previous_ack = 1'800'000'000.2721;
-  EXPECT_EQ(frame_timing_line(t), "browser_to_ui=412.3 decode=5.1 paint=1.9 ack_to_next=140.2");
+  t.dropped = 2;
+  EXPECT_EQ(frame_timing_line(t),
+            "browser_to_ui=412.3 wait=0.4 decode=5.1 paint=1.9 ack_to_next=140.2 dropped=2");
   t.previous_ack.reset();
-  EXPECT_EQ(frame_timing_line(t), "browser_to_ui=412.3 decode=5.1 paint=1.9 ack_to_next=-");
+  EXPECT_EQ(frame_timing_line(t),
+            "browser_to_ui=412.3 wait=0.4 decode=5.1 paint=1.9 ack_to_next=- dropped=2");
 }
 
 TEST(FrameTiming, FileTimesBecomeUnixSeconds) {
