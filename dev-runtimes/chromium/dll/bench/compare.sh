@@ -5,8 +5,9 @@
 # medians over the rounds, their ratios, the load average around each run, and
 # where the runtime's frames spent their time (from the DLL's frame log).
 # usage: dev-runtimes/chromium/dll/bench/compare.sh [rounds] [seconds] [clicks]
-# COMPARE_BEFORE=<an older build's chromium-frame-bench.exe> measures that
-#   build as a third side in the same rounds (figures before and after a change).
+# COMPARE_BEFORE=<an older build's EmbeddedBrowserWebView.dll, in a copy of its
+#   runtime folder (the launcher script beside it)> measures that build as a
+#   third side in the same rounds (figures before and after a change).
 # COMPARE_OUT=<folder> keeps every run's output and frame log there.
 # WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS reaches both browsers alike.
 set -euo pipefail
@@ -37,10 +38,10 @@ run() { # side round
   echo "load $(load)" >"$out"
   case $1 in
     runtime | before)
-      local exe=$bench
-      [[ $1 == before ]] && exe=$before
-      VELMORA_CHROMIUM_FRAME_LOG="Z:$work/frames-$1-$2.txt" \
-        "$root/scripts/wine-env.sh" run wine "$exe" "$seconds" "$clicks" >>"$out" 2>&1 || true
+      local dll=
+      [[ $1 == before ]] && dll="Z:$before"
+      VELMORA_CHROMIUM_FRAME_LOG="Z:$work/frames-$1-$2.txt" VELMORA_BENCH_RUNTIME_DLL="$dll" \
+        "$root/scripts/wine-env.sh" run wine "$bench" "$seconds" "$clicks" >>"$out" 2>&1 || true
       ;;
     alone)
       node "$root/dev-runtimes/chromium/dll/bench/chromium_alone.mjs" "$seconds" "$clicks" \

@@ -8,6 +8,7 @@
 //     already in flight) and with the animation paused (as chromium_alone.mjs
 //     measures Chromium alone).
 // usage: chromium-frame-bench.exe [seconds of animation] [clicks]
+// (VELMORA_BENCH_RUNTIME_DLL=<another build's EmbeddedBrowserWebView.dll>)
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -32,9 +33,21 @@ using testing::pump_until;
 using EntryPoint = HRESULT(STDAPICALLTYPE*)(
     bool, int, PCWSTR, IUnknown*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 
-EntryPoint entry_point() {
-  std::wstring path = L"Z:" + widen(ORVIX_CHROMIUM_RUNTIME_DLL);
+// The DLL built beside this program, or another build of it named by
+// VELMORA_BENCH_RUNTIME_DLL (a Windows path), to measure before and after a
+// change in the same run.
+std::wstring runtime_dll() {
+  wchar_t other[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"VELMORA_BENCH_RUNTIME_DLL", other, MAX_PATH);
+  std::wstring path =
+      n > 0 && n < MAX_PATH ? std::wstring(other, n) : L"Z:" + widen(ORVIX_CHROMIUM_RUNTIME_DLL);
+  // The altered search path wants backslashes.
   std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
+EntryPoint entry_point() {
+  const std::wstring path = runtime_dll();
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   return module ? reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(
                       GetProcAddress(module, "CreateWebViewEnvironmentWithOptionsInternal")))
