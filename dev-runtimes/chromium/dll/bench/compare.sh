@@ -54,8 +54,8 @@ run() { # side round
 sides=(runtime alone)
 [[ -n $before ]] && sides=(runtime before alone)
 fps() { figure "$work/$1-$2.txt" "$([[ $1 == alone ]] && echo 'frames:' || echo 'frames painted')" =; }
-paused() { figure "$work/$1-$2.txt" '(paused)' median; }
-animating() { figure "$work/$1-$2.txt" '(animating)' median; }
+paused() { figure "$work/$1-$2.txt" '(paused): median' median; }
+animating() { figure "$work/$1-$2.txt" '(animating): median' median; }
 
 printf '%-6s %-24s' round order
 for side in "${sides[@]}"; do printf ' %11s' "$side f/s"; done
