@@ -8,7 +8,6 @@
 #include <optional>
 #include <variant>
 
-#include "app/fatal_report.h"
 #include "app/fixed_runtime.h"
 #include "app/invoke_key.h"
 #include "app/plugin_store.h"
@@ -16,8 +15,10 @@
 #include "app/startup_messages.h"
 #include "app/window_params.h"
 #include "assets/asset_table.h"
+#include "base/fatal.h"
+#include "base/system_error.h"
+#include "base/text.h"
 #include "base/thread_name.h"
-#include "base/worker_pool.h"
 #include "bridge/opener.h"
 #include "host/win32/dpi.h"
 #include "host/win32/message_window.h"
@@ -26,7 +27,6 @@
 #include "host/win32/system_api.h"
 #include "host/win32/timer_thread.h"
 #include "host/win32/title_bar_theme.h"
-#include "host/win32/wide_text.h"
 #include "manifest/context_thread.h"
 #include "manifest/default_icon.h"
 
@@ -115,18 +115,13 @@ class Application final : public host::win32::WindowEventSink {
 
  private:
   Status point_at_fixed_runtime() {
-    wchar_t path[MAX_PATH * 4] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-    std::wstring folder(path, length);
-    folder.resize(folder.find_last_of(L"\\/") == std::wstring::npos ? 0
-                                                                    : folder.find_last_of(L"\\/"));
     const auto value = fixed_runtime_folder(context_.manifest.packaging.webview_runtime,
-                                            host::win32::narrow(folder));
+                                            narrow(host::win32::executable_folder()));
     if (!value) return ok_status();
-    const std::wstring name = host::win32::wide(kBrowserFolderVariable);
-    if (!SetEnvironmentVariableW(name.c_str(), host::win32::wide(*value).c_str())) {
+    const std::wstring name = widen(kBrowserFolderVariable);
+    if (!SetEnvironmentVariableW(name.c_str(), widen(*value).c_str())) {
       throw FatalError(set_env_failed_message(kBrowserFolderVariable, *value,
-                                              host::win32::system_error_text(GetLastError())));
+                                              system_error_text(GetLastError())));
     }
     return ok_status();
   }
@@ -152,7 +147,7 @@ class Application final : public host::win32::WindowEventSink {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
       if (got == 0) return kExitCodeSuccess;  // a quit message
       if (got == -1) {
-        throw FatalError("GetMessageW failed: " + host::win32::system_error_text(GetLastError()));
+        throw FatalError("GetMessageW failed: " + system_error_text(GetLastError()));
       }
       TranslateMessage(&message);
       DispatchMessageW(&message);
@@ -267,9 +262,6 @@ Result<manifest::AppContext> build_generated_context() {
 
 void run(const ContextConstructor& build_context, host::win32::WebEngine engine) {
   set_current_thread_name("main");
-  // An asynchronous worker whose task fails writes its own fatal-error report
-  // and goes on; the process continues.
-  set_task_failure_report([](std::exception_ptr error) { write_fatal_report(error); });
   try {
     Builder builder = make_builder();
     const Plugin opener_plugin{

@@ -1,7 +1,7 @@
 #include "app/invoke_key.h"
 
+#include "base/fatal.h"
 #include "bridge/invoke_key.h"
-#include "host/window/fatal.h"
 
 namespace orvix::app {
 

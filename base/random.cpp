@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "base/system_library.h"
 #else
 #include <sys/random.h>
 #include <cerrno>
@@ -16,21 +18,17 @@ namespace {
 using ProcessPrngFn = BOOL(WINAPI*)(PBYTE, SIZE_T);
 using RtlGenRandomFn = BOOLEAN(WINAPI*)(PVOID, ULONG);
 
-template <typename Fn>
-Fn lookup(const wchar_t* module, const char* name) {
-  HMODULE handle = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!handle) return nullptr;
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
-}
 }  // namespace
 
 bool system_random_bytes(void* out, size_t size) {
   // ProcessPrng exists from Windows 10 on; older systems and Wine fall back to
   // RtlGenRandom (exported as SystemFunction036), which draws from the same
   // kernel source.
-  static const auto process_prng = lookup<ProcessPrngFn>(L"bcryptprimitives.dll", "ProcessPrng");
+  static const auto process_prng =
+      find_system_function<ProcessPrngFn>(L"bcryptprimitives.dll", "ProcessPrng");
   if (process_prng && process_prng(static_cast<PBYTE>(out), size)) return true;
-  static const auto rtl_gen_random = lookup<RtlGenRandomFn>(L"advapi32.dll", "SystemFunction036");
+  static const auto rtl_gen_random =
+      find_system_function<RtlGenRandomFn>(L"advapi32.dll", "SystemFunction036");
   auto* bytes = static_cast<unsigned char*>(out);
   while (rtl_gen_random && size > 0) {
     const ULONG chunk = size > 0x10000000 ? 0x10000000 : static_cast<ULONG>(size);

@@ -1,8 +1,8 @@
 #include "base/stack_thread.h"
 
-#include <cstring>
 #include <string>
 
+#include "base/system_error.h"
 #include "base/thread_name.h"
 
 #ifdef _WIN32
@@ -25,27 +25,6 @@ void run_start(ThreadStart& start) {
 }
 
 #ifdef _WIN32
-// Through the wide API and converted to UTF-8: the ANSI form would be in the
-// system's code page (GBK on a Chinese system), mixed into UTF-8 reports.
-std::string system_error_text(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out("unknown error");
-  if (n && text) {
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
-    out.assign(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), out.data(), bytes, nullptr, nullptr);
-  }
-  if (text) LocalFree(text);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) {
-    out.pop_back();
-  }
-  return out + " (os error " + std::to_string(code) + ")";
-}
-
 DWORD WINAPI thread_main(void* arg) {
   run_start(*static_cast<ThreadStart*>(arg));
   return 0;
@@ -75,8 +54,7 @@ Status run_on_new_thread(std::string_view name, size_t stack_bytes, std::functio
   pthread_t thread;
   if (rc == 0) rc = pthread_create(&thread, &attr, thread_main, &start);
   pthread_attr_destroy(&attr);
-  if (rc != 0)
-    return Error{std::string(std::strerror(rc)) + " (os error " + std::to_string(rc) + ")"};
+  if (rc != 0) return Error{system_error_text(static_cast<unsigned long>(rc))};
   pthread_join(thread, nullptr);
 #endif
   return ok_status();

@@ -1,5 +1,8 @@
 #include "base/thread_name.h"
 
+#include "base/system_library.h"
+#include "base/text.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -16,22 +19,12 @@ std::string& name_slot() {
   return name;
 }
 
-#ifdef _WIN32
-std::wstring widen(std::string_view text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-  return out;
-}
-#endif
-
 void set_system_name(std::string_view name) {
 #ifdef _WIN32
   // Windows 10 1607 and later; older systems simply keep unnamed threads.
   using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-  static const auto set_description = reinterpret_cast<SetThreadDescriptionFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+  static const auto set_description =
+      find_system_function<SetThreadDescriptionFn>(L"kernel32.dll", "SetThreadDescription");
   if (set_description) set_description(GetCurrentThread(), widen(name).c_str());
 #else
   const std::string truncated(name.substr(0, 15));

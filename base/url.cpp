@@ -1,7 +1,5 @@
 #include "base/url.h"
 
-#include <charconv>
-
 #include "base/text.h"
 
 namespace orvix {
@@ -20,8 +18,19 @@ bool valid_host_char(char c) {
   const auto b = static_cast<unsigned char>(c);
   if (b <= 0x20 || b == 0x7F) return false;
   switch (c) {
-    case '#': case '%': case '/': case ':': case '<': case '>': case '?':
-    case '@': case '[': case '\\': case ']': case '^': case '|':
+    case '#':
+    case '%':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return false;
     default:
       return true;
@@ -84,14 +93,10 @@ Result<Url> parse_url(std::string_view text) {
       host = authority.substr(0, pc);
       const std::string_view port_text = authority.substr(pc + 1);
       if (!port_text.empty()) {
-        unsigned value = 0;
-        const auto [ptr, ec] =
-            std::from_chars(port_text.data(), port_text.data() + port_text.size(), value);
-        if (ec != std::errc() || ptr != port_text.data() + port_text.size() || value > 65535) {
-          return Error{"invalid port number"};
-        }
-        if (default_port(url.scheme) != static_cast<uint16_t>(value)) {
-          url.port = static_cast<uint16_t>(value);
+        const auto value = parse_u32_decimal(port_text);
+        if (!value || *value > 65535) return Error{"invalid port number"};
+        if (default_port(url.scheme) != static_cast<uint16_t>(*value)) {
+          url.port = static_cast<uint16_t>(*value);
         }
       }
     }

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "base/thread_name.h"
+#include "base/fatal.h"
 
 namespace orvix {
 
@@ -26,42 +25,10 @@ size_t worker_count(std::optional<std::string_view> override_text, unsigned logi
   return std::max(1u, logical_processors);
 }
 
-namespace {
-
-std::mutex report_lock;
-TaskFailureReport installed_report;
-
-std::string describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-}  // namespace
-
-void set_task_failure_report(TaskFailureReport report) {
-  std::lock_guard lock(report_lock);
-  installed_report = std::move(report);
-}
-
-void report_task_failure(std::exception_ptr error) {
-  TaskFailureReport report;
-  {
-    std::lock_guard lock(report_lock);
-    report = installed_report;
-  }
-  if (report) {
-    report(error);
-    return;
-  }
-  const std::string text = "fatal error in thread '" + current_thread_name() + "' (id " +
-                           std::to_string(current_thread_id()) + "):\n" + describe(error) + "\n";
-  std::fputs(text.c_str(), stderr);
-  std::fflush(stderr);
+void report_failed_task(std::exception_ptr error) {
+  // Anything but a FatalError is reported as raised here, where the pool
+  // caught it.
+  write_fatal_report(error);
 }
 
 WorkerPool::WorkerPool(size_t workers, TaskFailureReport report) : report_(std::move(report)) {

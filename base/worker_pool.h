@@ -30,15 +30,12 @@ size_t worker_count(std::optional<std::string_view> override_text, unsigned logi
 // ends only that task, and the worker goes on with the next one.
 using TaskFailureReport = std::function<void(std::exception_ptr error)>;
 
-// The process's report of failing tasks. The application installs its
-// fatal-error report at start-up; a program that installs none gets the
-// thread's name and the error's text on standard error. Thread-safe.
-void set_task_failure_report(TaskFailureReport report);
-void report_task_failure(std::exception_ptr error);
+// The pools' default: the worker's own fatal-error report on standard error.
+void report_failed_task(std::exception_ptr error);
 
 class WorkerPool {
  public:
-  explicit WorkerPool(size_t workers, TaskFailureReport report = report_task_failure);
+  explicit WorkerPool(size_t workers, TaskFailureReport report = report_failed_task);
   // Lets the queued tasks finish, then joins the workers.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;

@@ -1,6 +1,5 @@
 #include "bridge/dispatch.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "assets/origin.h"
@@ -105,17 +104,6 @@ std::optional<PluginCommand> split_plugin_command(std::string_view cmd) {
   if (bar == std::string_view::npos) return PluginCommand{rest, {}};
   const std::string_view after = rest.substr(bar + 1);
   return PluginCommand{rest.substr(0, bar), after.substr(0, after.find('|'))};
-}
-
-std::optional<uint32_t> parse_u32_decimal(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  uint32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 std::string key_mismatch_line(std::string_view received) {

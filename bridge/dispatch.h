@@ -30,9 +30,6 @@ struct PluginCommand {
 };
 std::optional<PluginCommand> split_plugin_command(std::string_view cmd);
 
-// A plain unsigned 32-bit decimal: digits only, no sign, no spaces.
-std::optional<uint32_t> parse_u32_decimal(std::string_view text);
-
 // The standard-error line for a request with the wrong key. The expected key
 // is withheld (standard error may be collected, and the key is what every
 // request is checked against); the received text is escaped and shortened so

@@ -18,7 +18,7 @@ std::string make_invoke_key() {
   return std::move(key).value();
 }
 
-const std::string& process_invoke_key() {
+const std::string& tool_invoke_key() {
   static const std::string key = make_invoke_key();
   return key;
 }

@@ -22,9 +22,11 @@ Result<std::string> try_make_invoke_key(const RandomSource& random = system_rand
 // no sound key without it.
 std::string make_invoke_key();
 
-// The key of this process, made on first use and the same for every caller
-// afterwards (thread-safe).
-const std::string& process_invoke_key();
+// The key of a tool that serves the bridge without the client's start-up (the
+// bridge harness): made on first use, the same for every caller afterwards
+// (thread-safe). Never the client's key, which start-up makes and hands to
+// every web view (app/invoke_key.h).
+const std::string& tool_invoke_key();
 
 // Comparison whose time does not depend on where the texts first differ, so
 // the key cannot be guessed character by character.

@@ -49,8 +49,7 @@ bool take_quoted(std::string_view& s, std::string& out) {
 Result<MediaType> parse_media_type(std::string_view s) {
   // Made only on failure: the text does not fit a short string.
   const auto invalid = [] { return Error{"invalid media type"}; };
-  skip_ows(s);
-  while (!s.empty() && is_ows(s.back())) s.remove_suffix(1);
+  s = trim_blanks(s);
 
   MediaType media;
   const std::string_view type = take_token(s);

@@ -1,6 +1,6 @@
 #include "manifest/semver.h"
 
-#include <charconv>
+#include "base/text.h"
 
 namespace orvix::manifest {
 namespace {
@@ -12,9 +12,10 @@ bool is_identifier_char(char c) {
 
 // A numeric field: digits only, no leading zero unless it is "0".
 bool parse_number(std::string_view text, uint64_t& out) {
-  if (text.empty() || (text.size() > 1 && text[0] == '0')) return false;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
+  if (text.size() > 1 && text[0] == '0') return false;
+  const auto value = parse_u64_decimal(text);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 // Dot-separated identifiers; numeric ones in a pre-release may not have

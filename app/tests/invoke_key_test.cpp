@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/window/fatal.h"
+#include "base/fatal.h"
 
 namespace orvix::app {
 namespace {

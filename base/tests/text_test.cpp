@@ -31,9 +31,9 @@ TEST(RepairUtf8, ReplacesEachMaximalInvalidSubpart) {
   const DecodeCase cases[] = {
       {"plain", "plain"},
       {"\xC3\xA9", "\xC3\xA9"},
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // overlong lead byte
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong lead byte
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
-      {"\xF0\x9F\x98", "\xEF\xBF\xBD"},                  // truncated 4-byte
+      {"\xF0\x9F\x98", "\xEF\xBF\xBD"},                          // truncated 4-byte
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
       {"a\x80z", "a\xEF\xBF\xBDz"},
   };
@@ -57,6 +57,50 @@ TEST(IsValidUtf8, AgreesWithRepair) {
   for (const std::string& c : cases) EXPECT_EQ(is_valid_utf8(c), repair_utf8(c) == c) << c;
   EXPECT_TRUE(is_valid_utf8("\xE2\x80\xA6"));
   EXPECT_FALSE(is_valid_utf8("\xFF"));
+}
+
+TEST(DecimalU32, Table) {
+  struct Case {
+    std::string_view text;
+    std::optional<uint32_t> value;
+  };
+  const Case cases[] = {
+      {"0", 0u},    {"42", 42u},        {"4294967295", 4294967295u},
+      {"007", 7u},  {"4294967296", {}}, {"99999999999999999999", {}},
+      {"", {}},     {"-1", {}},         {"+1", {}},
+      {" 1", {}},   {"1 ", {}},         {"1.0", {}},
+      {"0x10", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_u32_decimal(c.text), c.value) << c.text;
+}
+
+TEST(DecimalU64, Table) {
+  struct Case {
+    std::string_view text;
+    std::optional<uint64_t> value;
+  };
+  const Case cases[] = {
+      {"0", 0u},
+      {"4294967296", 4294967296u},
+      {"18446744073709551615", 18446744073709551615u},
+      {"18446744073709551616", {}},
+      {"", {}},
+      {"-1", {}},
+      {"+1", {}},
+      {" 1", {}},
+      {"1x", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_u64_decimal(c.text), c.value) << c.text;
+}
+
+TEST(TrimBlanks, RemovesSpacesAndTabsAtTheEndsOnly) {
+  struct Case {
+    std::string_view text, trimmed;
+  };
+  const Case cases[] = {
+      {"", ""}, {" \t ", ""}, {"a", "a"}, {" \ta b\t ", "a b"}, {"\na\r", "\na\r"}, {"\t1", "1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_blanks(c.text), c.trimmed) << c.text;
 }
 
 TEST(VisibleAscii, RejectsControlAndNonAscii) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/latch.h"
+#include "base/thread_name.h"
 
 namespace orvix {
 namespace {
@@ -86,39 +87,42 @@ TEST(WorkerPool, SurvivesATaskThatThrows) {
   ran.get_future().wait();
 }
 
-// Without an installed report the failure still reaches standard error,
-// written by the worker it failed on.
+// By default the failure is the worker's own fatal-error report on standard
+// error: that thread's id, the pool as the place that handled it, the text.
 TEST(WorkerPool, AFailingTaskIsReportedOnStandardError) {
   ::testing::internal::CaptureStderr();
+  unsigned long long worker_id = 0;
   {
     WorkerPool pool(1);
     std::promise<void> ran;
-    pool.submit([] { throw std::runtime_error("task failed on purpose"); });
+    pool.submit([&] {
+      worker_id = current_thread_id();
+      throw std::runtime_error("task failed on purpose");
+    });
     pool.submit([&] { ran.set_value(); });
     ran.get_future().wait();
   }
   const std::string text = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(text.find("fatal error in thread '"), std::string::npos) << text;
+  EXPECT_NE(text.find("(id " + std::to_string(worker_id) + ") at "), std::string::npos) << text;
+  EXPECT_NE(worker_id, current_thread_id());
+  EXPECT_NE(text.find("base/worker_pool.cpp:"), std::string::npos) << text;
   EXPECT_NE(text.find("\ntask failed on purpose\n"), std::string::npos) << text;
 }
 
-TEST(WorkerPool, TheInstalledReportGetsTheErrorOnTheWorker) {
+TEST(WorkerPool, ThePoolsReportGetsTheErrorOnTheWorker) {
   std::promise<std::pair<std::string, std::thread::id>> reported;
-  set_task_failure_report([&](std::exception_ptr error) {
+  WorkerPool pool(1, [&](std::exception_ptr error) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
       reported.set_value({e.what(), std::this_thread::get_id()});
     }
   });
-  {
-    WorkerPool pool(1);
-    pool.submit([] { throw std::runtime_error("boom"); });
-    const auto [text, thread] = reported.get_future().get();
-    EXPECT_EQ(text, "boom");
-    EXPECT_NE(thread, std::this_thread::get_id());
-  }
-  set_task_failure_report(nullptr);
+  pool.submit([] { throw std::runtime_error("boom"); });
+  const auto [text, thread] = reported.get_future().get();
+  EXPECT_EQ(text, "boom");
+  EXPECT_NE(thread, std::this_thread::get_id());
 }
 
 TEST(WorkerPool, FinishesQueuedTasksBeforeShuttingDown) {

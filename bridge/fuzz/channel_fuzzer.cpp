@@ -12,9 +12,8 @@
 #include "base/text.h"
 #include "base/url.h"
 #include "bridge/channel.h"
-#include "bridge/channel_data.h"
 #include "bridge/identifiers.h"
-#include "bridge/permissions.h"
+#include "bridge/tests/bridge_fixture.h"
 #include "host/engine/custom_scheme.h"
 
 namespace {
@@ -46,8 +45,6 @@ HttpRequest to_request(std::string_view text) {
   return request;
 }
 
-constexpr std::string_view kKey = "rJ^8y/3vB.n!Qm-2kZ@p";
-
 void check(bool condition) {
   if (!condition) std::abort();
 }
@@ -74,14 +71,8 @@ void check_command_name(std::string_view url) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const auto authority = make_permission_authority();
-  static ChannelDataQueue queue;
-  BridgeServices services;
-  services.invoke_key = std::string(kKey);
-  services.permissions = authority.get();
-  services.channel_data = &queue;
-  services.custom_schemes = {"velmora", "ipc"};
-  services.report_error = check_error_line;
+  static testing::BridgeFixture fixture(check_error_line);
+  const BridgeServices& services = fixture.services;
 
   const HttpRequest request = to_request({reinterpret_cast<const char*>(data), size});
   check_command_name(request.url);

@@ -7,17 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/channel_data.h"
 #include "bridge/identifiers.h"
 #include "bridge/message.h"
-#include "bridge/permissions.h"
+#include "bridge/tests/bridge_fixture.h"
 
 namespace {
 
 using namespace orvix;
 using namespace orvix::bridge;
-
-constexpr std::string_view kKey = "rJ^8y/3vB.n!Qm-2kZ@p";
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -53,19 +50,13 @@ void check_script(std::string_view script) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const auto authority = make_permission_authority();
-  static ChannelDataQueue queue;
-  BridgeServices services;
-  services.invoke_key = std::string(kKey);
-  services.permissions = authority.get();
-  services.channel_data = &queue;
-  services.custom_schemes = {"velmora", "ipc"};
-  services.report_error = [](std::string_view line) {
+  static testing::BridgeFixture fixture([](std::string_view line) {
     // The page may send anything, the key included, as its own value; the
     // process's key itself must not appear in place of the expected value.
     check(line.starts_with(std::string(kInvokeKeyField) + " expected [withheld] but received "));
     check(line.find_first_of("\r\n") == std::string_view::npos);
-  };
+  });
+  const BridgeServices& services = fixture.services;
 
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t newline = input.find('\n');

@@ -1,7 +1,9 @@
-// Shared set-up for the bridge tests: services with a known key, the
-// program's own permission authority and a record of standard-error lines.
+// Shared set-up for the bridge tests and fuzz targets: services with a known
+// key, the program's own permission authority and a record of standard-error
+// lines (or a check of each line, for a fuzz target).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +25,15 @@ struct BridgeFixture {
   BridgeServices services;
   WebviewRef webview{"main", "main"};
 
-  BridgeFixture() {
+  BridgeFixture()
+      : BridgeFixture([this](std::string_view line) { error_lines.emplace_back(line); }) {}
+
+  explicit BridgeFixture(std::function<void(std::string_view)> report_error) {
     services.invoke_key = std::string(kTestKey);
     services.permissions = authority.get();
     services.channel_data = &queue;
     services.custom_schemes = {"velmora", "ipc"};
-    services.report_error = [this](std::string_view line) { error_lines.emplace_back(line); };
+    services.report_error = std::move(report_error);
   }
 };
 

@@ -71,21 +71,6 @@ TEST(PluginCommandSplit, Table) {
   }
 }
 
-TEST(DecimalU32, Table) {
-  struct Case {
-    std::string_view text;
-    std::optional<uint32_t> value;
-  };
-  const Case cases[] = {
-      {"0", 0u},    {"42", 42u},        {"4294967295", 4294967295u},
-      {"007", 7u},  {"4294967296", {}}, {"99999999999999999999", {}},
-      {"", {}},     {"-1", {}},         {"+1", {}},
-      {" 1", {}},   {"1 ", {}},         {"1.0", {}},
-      {"0x10", {}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(parse_u32_decimal(c.text), c.value) << c.text;
-}
-
 TEST(KeyMismatchLine, WithholdsTheKeyAndEscapesTheReceivedValue) {
   struct Case {
     std::string_view received;

@@ -31,17 +31,17 @@ TEST(InvokeKey, FreshKeysDiffer) {
   EXPECT_EQ(keys.size(), 64u);
 }
 
-TEST(InvokeKey, ProcessKeyIsMadeOnceForAllThreads) {
+TEST(InvokeKey, ToolKeyIsMadeOnceForAllThreads) {
   std::vector<const std::string*> seen(8);
   std::vector<std::thread> threads;
   for (size_t i = 0; i < seen.size(); ++i) {
-    threads.emplace_back([&seen, i] { seen[i] = &process_invoke_key(); });
+    threads.emplace_back([&seen, i] { seen[i] = &tool_invoke_key(); });
   }
   for (auto& t : threads) t.join();
   for (const auto* key : seen) {
-    EXPECT_EQ(key, &process_invoke_key());
+    EXPECT_EQ(key, &tool_invoke_key());
   }
-  EXPECT_EQ(process_invoke_key().size(), kInvokeKeyLength);
+  EXPECT_EQ(tool_invoke_key().size(), kInvokeKeyLength);
 }
 
 TEST(InvokeKey, Comparison) {

@@ -1,8 +1,7 @@
 #include "dev-runtimes/common/engine_object.h"
 
-#include <cstring>
-
-#include "host/webview2/wide.h"
+#include "base/text.h"
+#include "host/webview2/co_string.h"
 
 namespace orvix::dev_runtimes {
 
@@ -19,13 +18,9 @@ HMODULE runtime_module() {
   return module;
 }
 
-LPWSTR co_string(const std::wstring& text) {
-  auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
-  if (out) std::memcpy(out, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  return out;
-}
+LPWSTR co_string(const std::wstring& text) { return host::webview2::copy_to_co_string(text); }
 
-LPWSTR co_string(const std::string& utf8) { return co_string(host::webview2::widen(utf8)); }
+LPWSTR co_string(const std::string& utf8) { return co_string(widen(utf8)); }
 
 HRESULT out_string(LPWSTR* out, const std::string& utf8) {
   if (!out) return E_POINTER;

@@ -7,11 +7,12 @@
 #include <functional>
 #include <map>
 
+#include "base/text.h"
 #include "dev-runtimes/common/engine_object.h"
 #include "dev-runtimes/common/ui_queue.h"
 #include "dev-runtimes/common/web_resource.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
-#include "host/webview2/wide.h"
 #include "host/win32/com_ptr.h"
 
 namespace orvix::host::webview2::fake {
@@ -25,7 +26,6 @@ using common::EventHandlers;
 
 constexpr wchar_t kFakeVersion[] = L"143.0.3650.58";
 
-std::string text(LPCWSTR value) { return value ? narrow(value) : std::string("null"); }
 std::string flag(BOOL value) { return value ? "1" : "0"; }
 
 // Records the call and answers the configured failure, if it is this one.
@@ -209,7 +209,7 @@ class DownloadArgs final : public EngineObject<ICoreWebView2DownloadStartingEven
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
-    outcome.path = text(path);
+    outcome.path = journal_text(path);
     return call("DownloadStartingEventArgs", "put_ResultFilePath", outcome.path);
   }
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
@@ -274,7 +274,7 @@ class Settings final : public EngineObject<ICoreWebView2Settings9> {
   ORVIX_FAKE_FLAG(put_IsNonClientRegionSupportEnabled)
 #undef ORVIX_FAKE_FLAG
   HRESULT STDMETHODCALLTYPE put_UserAgent(LPCWSTR value) override {
-    return call("Settings", "put_UserAgent", text(value));
+    return call("Settings", "put_UserAgent", journal_text(value));
   }
 
  private:
@@ -361,7 +361,7 @@ class WebView final : public EngineObject<ICoreWebView2_22> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
-    source = text(uri);
+    source = journal_text(uri);
     return call("WebView", "Navigate", source);
   }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
@@ -379,7 +379,7 @@ class WebView final : public EngineObject<ICoreWebView2_22> {
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
-    const HRESULT hr = call("WebView", "AddScriptToExecuteOnDocumentCreated", text(script));
+    const HRESULT hr = call("WebView", "AddScriptToExecuteOnDocumentCreated", journal_text(script));
     auto done =
         ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::share(handler);
     const std::wstring id = std::to_wstring(++script_ids);
@@ -396,7 +396,7 @@ class WebView final : public EngineObject<ICoreWebView2_22> {
     later([done, result] {
       if (done) done->Invoke(S_OK, result.c_str());
     });
-    return call("WebView", "ExecuteScript", text(script));
+    return call("WebView", "ExecuteScript", journal_text(script));
   }
   HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
                                                    EventToken* t) override {
@@ -417,7 +417,7 @@ class WebView final : public EngineObject<ICoreWebView2_22> {
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri,
                                                           WebResourceContext context) override {
     return call("WebView", "AddWebResourceRequestedFilter",
-                text(uri) + ", " + std::to_string(context));
+                journal_text(uri) + ", " + std::to_string(context));
   }
   HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
       ICoreWebView2WindowCloseRequestedEventHandler* h, EventToken* t) override {
@@ -436,7 +436,7 @@ class WebView final : public EngineObject<ICoreWebView2_22> {
     char buf[16];
     std::snprintf(buf, sizeof(buf), "0x%X", static_cast<unsigned>(kinds));
     return call("WebView", "AddWebResourceRequestedFilterWithRequestSourceKinds",
-                text(uri) + ", " + std::to_string(context) + ", " + buf);
+                journal_text(uri) + ", " + std::to_string(context) + ", " + buf);
   }
 
  private:
@@ -579,12 +579,12 @@ class Environment final : public RuntimeObject<EnvironmentObject> {
   CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
                             ICoreWebView2WebResourceResponse** response) override {
     const HRESULT hr = call("Environment", "CreateWebResourceResponse",
-                            std::to_string(status) + ", " + text(reason));
+                            std::to_string(status) + ", " + journal_text(reason));
     if (config().refuse_responses && status != 400) return E_INVALIDARG;
     auto* made = new Response();
     made->status = status;
-    made->reason = text(reason);
-    made->headers = text(headers);
+    made->reason = journal_text(reason);
+    made->headers = journal_text(headers);
     if (content) {
       char chunk[512];
       ULONG read = 0;
@@ -619,15 +619,15 @@ void record_options(ICoreWebView2EnvironmentOptions* options) {
   }
   LPWSTR value = nullptr;
   options->get_AdditionalBrowserArguments(&value);
-  journal().record("Options.AdditionalBrowserArguments(" + text(value) + ")");
+  journal().record("Options.AdditionalBrowserArguments(" + journal_text(value) + ")");
   CoTaskMemFree(value);
   value = nullptr;
   options->get_Language(&value);
-  journal().record("Options.Language(" + text(value) + ")");
+  journal().record("Options.Language(" + journal_text(value) + ")");
   CoTaskMemFree(value);
   value = nullptr;
   options->get_TargetCompatibleBrowserVersion(&value);
-  journal().record("Options.TargetCompatibleBrowserVersion(" + text(value) + ")");
+  journal().record("Options.TargetCompatibleBrowserVersion(" + journal_text(value) + ")");
   CoTaskMemFree(value);
   ComPtr<ICoreWebView2EnvironmentOptions6> options6;
   if (SUCCEEDED(options->QueryInterface(ICoreWebView2EnvironmentOptions6::kIid,
@@ -680,6 +680,8 @@ Journal& journal() {
   return j;
 }
 
+std::string journal_text(PCWSTR value) { return value ? narrow(value) : std::string("null"); }
+
 FakeConfig& config() {
   static FakeConfig c;
   return c;
@@ -694,20 +696,20 @@ void reset(FakeConfig c) {
 }
 
 HRESULT STDAPICALLTYPE get_available_browser_version(PCWSTR browser_folder, LPWSTR* version) {
-  journal().record("Loader.GetAvailableCoreWebView2BrowserVersionString(" + text(browser_folder) +
-                   ")");
+  journal().record("Loader.GetAvailableCoreWebView2BrowserVersionString(" +
+                   journal_text(browser_folder) + ")");
   if (!version) return E_POINTER;
   *version = nullptr;
   if (!config().runtime_installed) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  *version = co_string(narrow(kFakeVersion));
+  *version = copy_to_co_string(kFakeVersion);
   return S_OK;
 }
 
 HRESULT STDAPICALLTYPE create_environment_with_options(
     PCWSTR browser_folder, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-  journal().record("Loader.CreateCoreWebView2EnvironmentWithOptions(" + text(browser_folder) +
-                   ", " + text(user_data_folder) + ")");
+  journal().record("Loader.CreateCoreWebView2EnvironmentWithOptions(" +
+                   journal_text(browser_folder) + ", " + journal_text(user_data_folder) + ")");
   record_options(options);
   if (!handler) return E_POINTER;
   if (!config().runtime_installed) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);

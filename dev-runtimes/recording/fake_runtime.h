@@ -48,6 +48,8 @@ class Journal {
 };
 
 Journal& journal();
+// A string argument as the journal shows it: "null" for a null pointer.
+std::string journal_text(PCWSTR value);
 FakeConfig& config();
 // Forgets the previous web view and journal and applies `config`.
 void reset(FakeConfig config = {});

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "dev-runtimes/recording/fake_runtime.h"
-#include "host/webview2/wide.h"
 #include "host/win32/com_ptr.h"
 
 namespace fake = orvix::host::webview2::fake;
@@ -24,10 +24,6 @@ using orvix::host::webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompleted
 using orvix::host::webview2::ICoreWebView2EnvironmentOptions;
 
 namespace {
-
-std::string text(PCWSTR value) {
-  return value ? orvix::host::webview2::narrow(value) : std::string("null");
-}
 
 // Once a creation has started, the double's objects, its queue window and its
 // journal live in this library until the process ends.
@@ -39,7 +35,7 @@ std::string variable(const wchar_t* name) {
   wchar_t value[1024];
   const DWORD length = GetEnvironmentVariableW(name, value, 1024);
   if (length == 0 || length >= 1024) return "";
-  return orvix::host::webview2::narrow(std::wstring_view(value, length));
+  return orvix::narrow(std::wstring_view(value, length));
 }
 
 void mirror_journal() {
@@ -65,7 +61,8 @@ extern "C" HRESULT STDAPICALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
   mirror_journal();
   fake::journal().record("Runtime.CreateWebViewEnvironmentWithOptionsInternal(" +
                          std::string(check_running_instance ? "1" : "0") + ", " +
-                         std::to_string(runtime_kind) + ", " + text(user_data_folder) + ")");
+                         std::to_string(runtime_kind) + ", " +
+                         fake::journal_text(user_data_folder) + ")");
   if (variable(L"VELMORA_FAKE_WEBVIEW2_REFUSE") == "1") return E_ACCESSDENIED;
   fake::config().environment_result = take_failure() ? E_FAIL : S_OK;
   ComPtr<ICoreWebView2EnvironmentOptions> typed;

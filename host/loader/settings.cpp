@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/text.h"
+
 namespace orvix::host::loader {
 namespace {
 
@@ -21,16 +23,10 @@ std::vector<std::string> application_names(const ProcessIdentity& process) {
   return names;
 }
 
-std::string_view trim_spaces(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // "1" selects the least stable channel first; any other value the most stable.
 std::optional<bool> least_stable_from(const std::optional<std::string>& value) {
   if (!value) return std::nullopt;
-  return trim_spaces(*value) == "1";
+  return trim_blanks(*value) == "1";
 }
 
 }  // namespace
@@ -79,7 +75,7 @@ std::optional<ChannelMask> parse_release_channels(std::string_view text) {
   ChannelMask mask = 0;
   while (true) {
     const size_t comma = text.find(',');
-    const std::string_view item = trim_spaces(text.substr(0, comma));
+    const std::string_view item = trim_blanks(text.substr(0, comma));
     if (item.size() == 1 && item[0] >= '0' && item[0] < '0' + kChannelCount) {
       mask |= 1u << (item[0] - '0');
     }

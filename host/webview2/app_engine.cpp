@@ -6,6 +6,7 @@
 
 #include "assets/handler.h"
 #include "assets/origin.h"
+#include "base/fatal.h"
 #include "bridge/channel.h"
 #include "bridge/channel_data.h"
 #include "bridge/identifiers.h"
@@ -14,7 +15,6 @@
 #include "host/engine/window_options.h"
 #include "host/webview2/loader.h"
 #include "host/webview2/web_view.h"
-#include "host/window/fatal.h"
 #include "manifest/app_context.h"
 
 namespace orvix::host::webview2 {

@@ -3,8 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/text.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -14,12 +15,8 @@ HRESULT hand_out(const std::optional<std::wstring>& value, LPWSTR* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (!value) return S_OK;
-  const size_t bytes = (value->size() + 1) * sizeof(wchar_t);
-  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-  if (!copy) return E_OUTOFMEMORY;
-  memcpy(copy, value->c_str(), bytes);
-  *out = copy;
-  return S_OK;
+  *out = copy_to_co_string(*value);
+  return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 template <typename T>

@@ -1,19 +1,14 @@
-// Engine failures as values: the system's description of an HRESULT.
+// Engine failures as values.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
-
 #include "base/result.h"
+#include "base/system_error.h"
 
 namespace orvix::host::webview2 {
 
-// "<system message> (0x80070002)", or just the code when the system has no
-// text for it.
-std::string hresult_text(HRESULT hr);
-
-// "WebView2 error: <description>".
+// "WebView2 error: <the HRESULT's text>" (see hresult_text).
 Error webview2_failure(HRESULT hr);
 
 }  // namespace orvix::host::webview2

@@ -4,12 +4,14 @@
 #include <string>
 #include <variant>
 
+#include "base/text.h"
 #include "host/loader/discovery.h"
 #include "host/loader/settings.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/webview2/loader_system.h"
-#include "host/webview2/wide.h"
 #include "host/win32/handles.h"
+#include "host/win32/system_api.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -164,12 +166,8 @@ HRESULT STDAPICALLTYPE built_in_available_version(PCWSTR browser_folder, LPWSTR*
   if (const auto* error = std::get_if<loader::DiscoveryError>(&found)) {
     return from_discovery(*error);
   }
-  const std::wstring wide = widen(std::get<loader::AvailableRuntime>(found).version);
-  auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(wchar_t)));
-  if (!out) return E_OUTOFMEMORY;
-  memcpy(out, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-  *version = out;
-  return S_OK;
+  *version = copy_to_co_string(widen(std::get<loader::AvailableRuntime>(found).version));
+  return *version ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT STDAPICALLTYPE built_in_create_environment(
@@ -198,22 +196,20 @@ HRESULT STDAPICALLTYPE built_in_create_environment(
 // Microsoft's loader library, only from the executable's own folder.
 Loader beside_executable() {
   Loader l;
-  const std::wstring executable = executable_path();
+  const std::wstring executable = win32::executable_path();
   const size_t slash = executable.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return l;
   const std::wstring path = executable.substr(0, slash + 1) + kMicrosoftLoader;
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return l;
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  win32::UniqueModule module(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   if (!module) return l;
-  l.create_environment =
-      export_of<CreateEnvironmentWithOptionsFn>(module, "CreateCoreWebView2EnvironmentWithOptions");
+  l.create_environment = export_of<CreateEnvironmentWithOptionsFn>(
+      module.get(), "CreateCoreWebView2EnvironmentWithOptions");
   l.available_version = export_of<GetAvailableBrowserVersionFn>(
-      module, "GetAvailableCoreWebView2BrowserVersionString");
-  if (!l.create_environment || !l.available_version) {
-    FreeLibrary(module);
-    return {};
-  }
-  return l;  // kept loaded for the life of the process
+      module.get(), "GetAvailableCoreWebView2BrowserVersionString");
+  if (!l.create_environment || !l.available_version) return {};
+  module.release();  // kept loaded for the life of the process
+  return l;
 }
 
 }  // namespace

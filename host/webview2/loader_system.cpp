@@ -6,17 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "host/webview2/wide.h"
+#include "base/system_library.h"
+#include "base/text.h"
 #include "host/win32/handles.h"
 #include "host/win32/system_api.h"
 
 namespace orvix::host::webview2 {
 namespace {
-
-struct RegistryKeyTraits {
-  static void close(HKEY key) { RegCloseKey(key); }
-};
-using UniqueRegistryKey = win32::UniqueHandle<HKEY, RegistryKeyTraits>;
 
 // Our own declarations of the package records GetCurrentPackageInfo fills
 // (appmodel.h's PACKAGE_INFO and PACKAGE_ID, as Microsoft documents them).
@@ -45,23 +41,6 @@ using GetCurrentPackageInfoFn = LONG(WINAPI*)(UINT32, UINT32*, BYTE*, UINT32*);
 using GetFileVersionInfoSizeFn = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
 using GetFileVersionInfoFn = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
 using VerQueryValueFn = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
-
-}  // namespace
-
-std::wstring executable_path() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
-namespace {
 
 std::string from_registry_text(std::wstring text, DWORD type) {
   while (!text.empty() && text.back() == L'\0') text.pop_back();
@@ -117,7 +96,7 @@ std::optional<std::string> Win32System::registry_value(loader::Hive hive, loader
   if (RegOpenKeyExW(root, widen(key).c_str(), 0, access, &raw) != ERROR_SUCCESS) {
     return std::nullopt;
   }
-  UniqueRegistryKey opened(raw);
+  win32::UniqueRegistryKey opened(raw);
   const std::wstring value_name = widen(name);
   DWORD type = 0;
   DWORD size = 0;
@@ -156,9 +135,10 @@ std::optional<std::string> Win32System::product_version(std::string_view path) c
   // version.dll is looked up when first needed, so the executable does not
   // import it for this one question.
   const auto size_of =
-      win32::find<GetFileVersionInfoSizeFn>(L"version.dll", "GetFileVersionInfoSizeW");
-  const auto read = win32::find<GetFileVersionInfoFn>(L"version.dll", "GetFileVersionInfoW");
-  const auto query = win32::find<VerQueryValueFn>(L"version.dll", "VerQueryValueW");
+      find_system_function<GetFileVersionInfoSizeFn>(L"version.dll", "GetFileVersionInfoSizeW");
+  const auto read =
+      find_system_function<GetFileVersionInfoFn>(L"version.dll", "GetFileVersionInfoW");
+  const auto query = find_system_function<VerQueryValueFn>(L"version.dll", "VerQueryValueW");
   if (!size_of || !read || !query) return std::nullopt;
   const std::wstring file = widen(path);
   DWORD ignored = 0;
@@ -183,7 +163,7 @@ std::optional<std::string> Win32System::product_version(std::string_view path) c
 
 std::vector<loader::PackageEntry> Win32System::packages() const {
   const auto get_info =
-      win32::find<GetCurrentPackageInfoFn>(L"kernel32.dll", "GetCurrentPackageInfo");
+      find_system_function<GetCurrentPackageInfoFn>(L"kernel32.dll", "GetCurrentPackageInfo");
   if (!get_info) return {};  // before Windows 8
   const UINT32 flags = kPackageFilterHead | kPackageFilterDirect | kPackageInformationFull;
   UINT32 length = 0;
@@ -210,7 +190,7 @@ std::vector<loader::PackageEntry> Win32System::packages() const {
 
 loader::ProcessIdentity current_process() {
   loader::ProcessIdentity process;
-  const std::wstring path = executable_path();
+  const std::wstring path = win32::executable_path();
   const size_t slash = path.find_last_of(L"\\/");
   process.executable_folder = narrow(slash == std::wstring::npos ? L"" : path.substr(0, slash));
   process.executable_name = narrow(slash == std::wstring::npos ? path : path.substr(slash + 1));
@@ -218,7 +198,7 @@ loader::ProcessIdentity current_process() {
   // for itself.
   using PackagedIdFn = LONG(WINAPI*)(UINT32*, PWSTR);
   if (const auto packaged =
-          win32::find<PackagedIdFn>(L"kernel32.dll", "GetCurrentApplicationUserModelId")) {
+          find_system_function<PackagedIdFn>(L"kernel32.dll", "GetCurrentApplicationUserModelId")) {
     wchar_t id[256] = {};
     UINT32 length = 256;
     if (packaged(&length, id) == ERROR_SUCCESS && id[0]) {
@@ -227,8 +207,8 @@ loader::ProcessIdentity current_process() {
     }
   }
   using ExplicitIdFn = HRESULT(WINAPI*)(PWSTR*);
-  if (const auto explicit_id =
-          win32::find<ExplicitIdFn>(L"shell32.dll", "GetCurrentProcessExplicitAppUserModelID")) {
+  if (const auto explicit_id = find_system_function<ExplicitIdFn>(
+          L"shell32.dll", "GetCurrentProcessExplicitAppUserModelID")) {
     PWSTR id = nullptr;
     if (SUCCEEDED(explicit_id(&id)) && id) {
       if (id[0]) process.app_user_model_id = narrow(id);

@@ -25,9 +25,6 @@ class Win32System final : public loader::SystemView {
 // executable's file name and folder.
 loader::ProcessIdentity current_process();
 
-// The full path of this process's executable.
-std::wstring executable_path();
-
 // The client library's folder for this build: x64, x86 or arm64.
 const char* runtime_architecture();
 

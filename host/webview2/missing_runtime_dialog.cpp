@@ -5,8 +5,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "base/text.h"
 #include "host/engine/missing_runtime.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::host::webview2 {
 namespace {

@@ -9,10 +9,11 @@
 #include <optional>
 #include <thread>
 
+#include "base/text.h"
 #include "host/engine/custom_scheme.h"
 #include "host/engine/scheme_exchange.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/hresult.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::host::webview2 {
 namespace {

@@ -1,6 +1,6 @@
 #include "host/webview2/settings.h"
 
-#include "host/webview2/wide.h"
+#include "base/text.h"
 
 namespace orvix::host::webview2 {
 namespace {

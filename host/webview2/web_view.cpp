@@ -5,11 +5,14 @@
 #include <map>
 #include <mutex>
 
+#include "base/system_error.h"
+#include "base/text.h"
 #include "host/engine/custom_scheme.h"
 #include "host/engine/environment_plan.h"
 #include "host/engine/missing_runtime.h"
 #include "host/engine/profile_folder.h"
 #include "host/engine/settings_plan.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/webview2/deferred_work.h"
 #include "host/webview2/environment_options.h"
@@ -18,7 +21,6 @@
 #include "host/webview2/message_wait.h"
 #include "host/webview2/missing_runtime_dialog.h"
 #include "host/webview2/settings.h"
-#include "host/webview2/wide.h"
 #include "host/win32/proc_guard.h"
 
 namespace orvix::host::webview2 {
@@ -34,20 +36,6 @@ std::optional<std::string> local_app_data_folder() {
   }
   CoTaskMemFree(path);
   return folder;
-}
-
-// "<the system's text> (os error <code>)", the form of every I/O error.
-std::string io_error_text(DWORD code) {
-  LPWSTR buffer = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-  std::string text = n && buffer ? narrow(std::wstring_view(buffer, n)) : "unknown error";
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  return text + " (os error " + std::to_string(code) + ")";
 }
 
 bool is_directory(const std::wstring& path) {
@@ -70,7 +58,7 @@ Status ensure_folder(const std::string& folder) {
   const DWORD code = GetLastError();
   // Made by someone else meanwhile: as good as made here.
   if (is_directory(path)) return ok_status();
-  return Error{io_error_text(code)};
+  return Error{system_error_text(code)};
 }
 
 // Web views that share a profile folder share the engine's context for it.

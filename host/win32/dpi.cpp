@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "host/win32/system_api.h"
-#include "host/window/fatal.h"
+#include "base/fatal.h"
+#include "base/system_library.h"
 
 namespace orvix::host::win32 {
 
@@ -23,7 +23,8 @@ const HANDLE kPerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<intptr_t>
 const HANDLE kPerMonitorAware = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-3));
 
 std::optional<uint32_t> monitor_dpi(HMONITOR monitor) {
-  auto get_dpi_for_monitor = find<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+  auto get_dpi_for_monitor =
+      find_system_function<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
   if (!get_dpi_for_monitor || !monitor) return std::nullopt;
   UINT x = 0, y = 0;
   if (FAILED(get_dpi_for_monitor(monitor, kEffectiveDpi, &x, &y))) return std::nullopt;
@@ -37,15 +38,16 @@ void make_process_dpi_aware() {
   std::call_once(once, [] {
     // Some systems have the newest function but refuse both values (Wine);
     // the older calls still make the process aware there.
-    if (auto set_context =
-            find<SetProcessDpiAwarenessContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext")) {
+    if (auto set_context = find_system_function<SetProcessDpiAwarenessContextFn>(
+            L"user32.dll", "SetProcessDpiAwarenessContext")) {
       if (set_context(kPerMonitorAwareV2) || set_context(kPerMonitorAware)) return;
     }
-    if (auto set_awareness =
-            find<SetProcessDpiAwarenessFn>(L"shcore.dll", "SetProcessDpiAwareness")) {
+    if (auto set_awareness = find_system_function<SetProcessDpiAwarenessFn>(
+            L"shcore.dll", "SetProcessDpiAwareness")) {
       if (SUCCEEDED(set_awareness(kPerMonitorDpiAware))) return;
     }
-    if (auto set_aware = find<SetProcessDPIAwareFn>(L"user32.dll", "SetProcessDPIAware")) {
+    if (auto set_aware =
+            find_system_function<SetProcessDPIAwareFn>(L"user32.dll", "SetProcessDPIAware")) {
       set_aware();
     }
   });
@@ -56,14 +58,15 @@ uint32_t primary_monitor_dpi() {
 }
 
 uint32_t window_dpi(HWND window) {
-  if (auto get_dpi_for_window = find<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow")) {
+  if (auto get_dpi_for_window =
+          find_system_function<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow")) {
     const UINT dpi = get_dpi_for_window(window);
     return dpi == 0 ? kBaseDpi : dpi;
   }
-  if (find<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor")) {
+  if (find_system_function<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor")) {
     return monitor_dpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)).value_or(kBaseDpi);
   }
-  auto is_aware = find<IsProcessDPIAwareFn>(L"user32.dll", "IsProcessDPIAware");
+  auto is_aware = find_system_function<IsProcessDPIAwareFn>(L"user32.dll", "IsProcessDPIAware");
   if (is_aware && is_aware()) {
     HDC dc = GetDC(window);
     if (!dc) throw FatalError("GetDC returned null for the window whose DPI is needed");
@@ -77,9 +80,11 @@ uint32_t window_dpi(HWND window) {
 std::optional<FrameInsets> frame_insets(DWORD style, DWORD ex_style, bool has_menu,
                                         std::optional<uint32_t> dpi) {
   RECT rect{0, 0, 0, 0};
-  auto adjust_for_dpi = find<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+  auto adjust_for_dpi =
+      find_system_function<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
   BOOL ok = FALSE;
-  if (adjust_for_dpi && dpi && find<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow")) {
+  if (adjust_for_dpi && dpi &&
+      find_system_function<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow")) {
     ok = adjust_for_dpi(&rect, style, has_menu, ex_style, *dpi);
   } else {
     ok = AdjustWindowRectEx(&rect, style, has_menu, ex_style);

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
+#include "base/text.h"
 #include "host/win32/proc_guard.h"
-#include "host/win32/wide_text.h"
 
 namespace orvix::host::win32 {
 

@@ -48,10 +48,14 @@ struct KernelHandleTraits {
 struct WindowTraits {
   static void close(HWND window) { DestroyWindow(window); }
 };
+struct RegistryKeyTraits {
+  static void close(HKEY key) { RegCloseKey(key); }
+};
 
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
+using UniqueRegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 
 }  // namespace orvix::host::win32

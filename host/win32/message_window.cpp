@@ -1,8 +1,8 @@
 #include "host/win32/message_window.h"
 
+#include "base/system_error.h"
 #include "host/win32/proc_guard.h"
 #include "host/win32/shell_messages.h"
-#include "host/win32/system_api.h"
 
 namespace orvix::host::win32 {
 

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include "base/fatal.h"
+#include "base/system_error.h"
+#include "base/text.h"
 #include "host/win32/dpi.h"
 #include "host/win32/drop_target.h"
 #include "host/win32/proc_guard.h"
@@ -10,10 +13,8 @@
 #include "host/win32/system_api.h"
 #include "host/win32/taskbar.h"
 #include "host/win32/title_bar_theme.h"
-#include "host/win32/wide_text.h"
 #include "host/win32/window_icon.h"
 #include "host/window/dpi_change.h"
-#include "host/window/fatal.h"
 #include "host/window/window_class.h"
 
 namespace orvix::host::win32 {
@@ -96,7 +97,7 @@ NativeWindow::NativeWindow(const WindowParams& params, WindowEventSink& sink)
 NativeWindow::~NativeWindow() = default;
 
 Result<NativeWindow*> NativeWindow::create(const WindowParams& params, WindowEventSink& sink) {
-  const std::wstring class_name = wide(window_class_name(params.class_name));
+  const std::wstring class_name = widen(window_class_name(params.class_name));
   register_window_class(class_name, &NativeWindow::class_procedure);
 
   const double initial_scale = scale_factor_for_dpi(primary_monitor_dpi());
@@ -116,7 +117,7 @@ Result<NativeWindow*> NativeWindow::create(const WindowParams& params, WindowEve
   initial.maximized = false;
   initial.closable = true;
   self->flags_ = initial;
-  const std::wstring title = wide(params.title);
+  const std::wstring title = widen(params.title);
   HWND window = CreateWindowExW(styles.ex_style, class_name.c_str(), title.c_str(), styles.style,
                                 CW_USEDEFAULT, CW_USEDEFAULT, outer.width, outer.height, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), self);

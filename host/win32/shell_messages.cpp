@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/win32/system_api.h"
-#include "host/win32/wide_text.h"
+#include "base/system_error.h"
+#include "base/text.h"
 
 namespace orvix::host::win32 {
 

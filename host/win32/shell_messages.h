@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "host/window/fatal.h"
+#include "base/fatal.h"
 
 namespace orvix::host::win32 {
 

@@ -1,39 +1,12 @@
 #include "host/win32/system_api.h"
 
-#include <mutex>
-#include <vector>
-
-#include "host/win32/handles.h"
+#include "base/system_library.h"
 #include "host/window/export_table.h"
-#include "host/window/utf16.h"
 
 namespace orvix::host::win32 {
 
-namespace {
-
-HMODULE module_handle(const wchar_t* name) {
-  // Modules stay loaded until the process ends: functions found in them may
-  // be called at any time.
-  static std::mutex lock;
-  static std::vector<UniqueModule> loaded;
-  if (HMODULE present = GetModuleHandleW(name)) return present;
-  std::lock_guard guard(lock);
-  UniqueModule module(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-  if (!module) return nullptr;
-  HMODULE handle = module.get();
-  loaded.push_back(std::move(module));
-  return handle;
-}
-
-}  // namespace
-
-FARPROC find_function(const wchar_t* module, const char* name) {
-  HMODULE handle = module_handle(module);
-  return handle ? GetProcAddress(handle, name) : nullptr;
-}
-
 FARPROC find_unnamed_function(const wchar_t* module, WORD ordinal) {
-  HMODULE handle = module_handle(module);
+  const auto handle = static_cast<HMODULE>(system_library(module));
   if (!handle) return nullptr;
   // A loaded module starts with its headers, which fit in the first page.
   const auto* base = reinterpret_cast<const uint8_t*>(handle);
@@ -42,29 +15,33 @@ FARPROC find_unnamed_function(const wchar_t* module, WORD ordinal) {
   return GetProcAddress(handle, MAKEINTRESOURCEA(ordinal));
 }
 
+std::wstring executable_path() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::wstring executable_folder() {
+  std::wstring path = executable_path();
+  const size_t slash = path.find_last_of(L"\\/");
+  path.resize(slash == std::wstring::npos ? 0 : slash);
+  return path;
+}
+
 OsVersion os_version() {
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-  auto rtl_get_version = find<RtlGetVersionFn>(L"ntdll.dll", "RtlGetVersion");
+  auto rtl_get_version = find_system_function<RtlGetVersionFn>(L"ntdll.dll", "RtlGetVersion");
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof info;
   if (!rtl_get_version || rtl_get_version(&info) != 0) return {};
   return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
-}
-
-std::string system_error_text(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::u16string text;
-  if (length > 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
-  LocalFree(buffer);
-  while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ')) {
-    text.pop_back();
-  }
-  std::string result = utf16_to_utf8(text);
-  if (!result.empty()) result += " ";
-  return result + "(os error " + std::to_string(code) + ")";
 }
 
 }  // namespace orvix::host::win32

@@ -1,5 +1,6 @@
-// Functions that newer Windows versions add are looked up at run time, so the
-// program starts everywhere and falls back where they are missing.
+// What the window layer asks the system beyond its windows: undocumented
+// exports found by ordinal, the real system version, the executable's path.
+// Functions looked up by name are base/system_library.h's.
 #pragma once
 
 #include <windows.h>
@@ -10,20 +11,10 @@
 
 namespace orvix::host::win32 {
 
-// The address of `name` in `module`, loading the module once for the life of
-// the process; nullptr when either is missing.
-FARPROC find_function(const wchar_t* module, const char* name);
-
-// An export by ordinal, only when the module's export table gives that
-// ordinal no name: undocumented functions exported without names elsewhere
-// carry other functions' names at the same ordinals; null then, or when
-// missing.
+// An export by ordinal of the system library `module`, only when the module's export table gives
+// that ordinal no name: undocumented functions exported without names elsewhere carry other
+// functions' names at the same ordinals; null then, or when missing.
 FARPROC find_unnamed_function(const wchar_t* module, WORD ordinal);
-
-template <typename Function>
-Function find(const wchar_t* module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(find_function(module, name)));
-}
 
 template <typename Function>
 Function find_unnamed(const wchar_t* module, WORD ordinal) {
@@ -34,7 +25,12 @@ Function find_unnamed(const wchar_t* module, WORD ordinal) {
 // The real version (RtlGetVersion), not the one compatibility shims report.
 OsVersion os_version();
 
-// "<text of the system message> (os error <code>)"
-std::string system_error_text(DWORD code);
+// The full path of this process's executable, however long; empty when the
+// system cannot say.
+std::wstring executable_path();
+
+// The executable's folder: its path up to the last separator; empty when it
+// has none.
+std::wstring executable_folder();
 
 }  // namespace orvix::host::win32

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "base/fatal.h"
+#include "base/system_error.h"
 #include "base/thread_name.h"
 #include "host/win32/handles.h"
-#include "host/win32/system_api.h"
-#include "host/window/fatal.h"
 
 namespace orvix::host::win32 {
 

@@ -1,6 +1,6 @@
 #include "host/win32/window_icon.h"
 
-#include "host/win32/system_api.h"
+#include "base/system_error.h"
 #include "host/window/icon_pixels.h"
 
 namespace orvix::host::win32 {

@@ -1,6 +1,5 @@
 #include "installer/helper/download_policy.h"
 
-#include <charconv>
 #include <string>
 
 #include "base/text.h"
@@ -13,13 +12,9 @@ bool is_dotted_decimal_loopback(std::string_view host) {
   while (!host.empty()) {
     const size_t dot = host.find('.');
     const std::string_view part = host.substr(0, dot);
-    unsigned value = 256;
-    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (part.empty() || part.size() > 3 || ec != std::errc{} || end != part.data() + part.size() ||
-        value > 255) {
-      return false;
-    }
-    if (parts == 0 && value != 127) return false;
+    const auto value = parse_u32_decimal(part);
+    if (part.size() > 3 || !value || *value > 255) return false;
+    if (parts == 0 && *value != 127) return false;
     ++parts;
     if (dot == std::string_view::npos) break;
     host.remove_prefix(dot + 1);

@@ -1,17 +1,14 @@
 #include "installer/helper/helper_command.h"
 
-#include <charconv>
+#include "base/text.h"
 
 namespace orvix::installer {
 namespace {
 
 Result<uint64_t> parse_number(const std::string& option, const std::string& text) {
-  uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) {
-    return Error{option + " needs a decimal number, got \"" + text + "\""};
-  }
-  return value;
+  const auto value = parse_u64_decimal(text);
+  if (!value) return Error{option + " needs a decimal number, got \"" + text + "\""};
+  return *value;
 }
 
 Result<HelperAction> parse_action(const std::string& word) {

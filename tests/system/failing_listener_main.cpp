@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "app/application.h"
-#include "host/window/fatal.h"
+#include "base/fatal.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   orvix::host::win32::WebEngine engine;

@@ -21,7 +21,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   orvix::tools::HarnessSettings settings;
-  settings.invoke_key = orvix::bridge::process_invoke_key();
+  settings.invoke_key = orvix::bridge::tool_invoke_key();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--use-https") {

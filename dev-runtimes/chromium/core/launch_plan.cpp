@@ -1,7 +1,6 @@
 #include "dev-runtimes/chromium/core/launch_plan.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "base/text.h"
 
@@ -177,11 +176,8 @@ Result<DevToolsEndpoint> parse_devtools_active_port(std::string_view text) {
   if (newline == std::string_view::npos) return Error{"DevToolsActivePort is incomplete"};
   std::string_view port_text = text.substr(0, newline);
   if (!port_text.empty() && port_text.back() == '\r') port_text.remove_suffix(1);
-  unsigned port = 0;
-  const auto [end, ec] =
-      std::from_chars(port_text.data(), port_text.data() + port_text.size(), port);
-  if (ec != std::errc() || end != port_text.data() + port_text.size() || port == 0 ||
-      port > 65535) {
+  const auto port = parse_u32_decimal(port_text);
+  if (!port || *port == 0 || *port > 65535) {
     return Error{"DevToolsActivePort has no valid port: " + std::string(port_text)};
   }
   std::string_view path = text.substr(newline + 1);
@@ -196,7 +192,7 @@ Result<DevToolsEndpoint> parse_devtools_active_port(std::string_view text) {
       return Error{"DevToolsActivePort holds a malformed path"};
     }
   }
-  return DevToolsEndpoint{static_cast<uint16_t>(port), std::string(path)};
+  return DevToolsEndpoint{static_cast<uint16_t>(*port), std::string(path)};
 }
 
 std::string browser_websocket_url(const DevToolsEndpoint& endpoint) {

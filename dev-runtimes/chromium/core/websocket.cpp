@@ -16,17 +16,11 @@ constexpr std::string_view kGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 constexpr size_t kMaxHandshake = 16 * 1024;
 constexpr size_t kMaxControlPayload = 125;
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // True when the comma-separated `list` holds `token` (any ASCII case).
 bool has_token(std::string_view list, std::string_view token) {
   while (!list.empty()) {
     const size_t comma = list.find(',');
-    if (iequals_ascii(trim(list.substr(0, comma)), token)) return true;
+    if (iequals_ascii(trim_blanks(list.substr(0, comma)), token)) return true;
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
@@ -108,8 +102,8 @@ Result<std::optional<size_t>> check_handshake_response(std::string_view received
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos)
       return Error{"malformed header line in the upgrade answer"};
-    const std::string_view name = trim(line.substr(0, colon));
-    const std::string_view value = trim(line.substr(colon + 1));
+    const std::string_view name = trim_blanks(line.substr(0, colon));
+    const std::string_view value = trim_blanks(line.substr(colon + 1));
     if (iequals_ascii(name, "Upgrade")) {
       upgrade = iequals_ascii(value, "websocket");
     } else if (iequals_ascii(name, "Connection")) {

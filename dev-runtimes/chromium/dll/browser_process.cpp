@@ -6,17 +6,14 @@
 #include <cstdio>
 
 #include "base/random.h"
+#include "base/text.h"
 #include "dev-runtimes/chromium/core/launch_plan.h"
 #include "dev-runtimes/chromium/dll/wine_paths.h"
 #include "dev-runtimes/chromium/shell/launch_command.h"
 #include "dev-runtimes/common/engine_object.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::chromium::dll {
 namespace {
-
-using host::webview2::narrow;
-using host::webview2::widen;
 
 constexpr wchar_t kLauncherScript[] = L"chromium-launcher.sh";
 // The launcher greets within moments of starting; a connection that says

@@ -1,16 +1,13 @@
 #include "dev-runtimes/chromium/dll/environment.h"
 
+#include "base/text.h"
 #include "dev-runtimes/chromium/dll/controller.h"
 #include "dev-runtimes/chromium/dll/event_args.h"
 #include "dev-runtimes/chromium/dll/web_view.h"
 #include "dev-runtimes/common/guard.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::chromium::dll {
 namespace {
-
-using host::webview2::narrow;
-using host::webview2::widen;
 
 bool g_started = false;
 

@@ -1,11 +1,9 @@
 #include "dev-runtimes/chromium/dll/event_args.h"
 
-#include "host/webview2/wide.h"
+#include "base/text.h"
 
 namespace orvix::chromium::dll {
 namespace {
-
-using host::webview2::narrow;
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

@@ -1,15 +1,12 @@
 #include "dev-runtimes/chromium/dll/web_view.h"
 
+#include "base/text.h"
 #include "dev-runtimes/chromium/dll/event_args.h"
 #include "dev-runtimes/chromium/dll/wine_paths.h"
 #include "dev-runtimes/common/guard.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::chromium::dll {
 namespace {
-
-using host::webview2::narrow;
-using host::webview2::widen;
 
 // What a call on a closed web view answers, as the engine does.
 constexpr HRESULT kClosed = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "host/loader/discovery.h"
+#include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/webview2/loader.h"
 #include "host/webview2/loader_system.h"
 #include "host/webview2/tests/test_support.h"
-#include "host/webview2/wide.h"
+#include "host/win32/handles.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -56,13 +58,13 @@ class TestKey {
   }
   ~TestKey() { RegDeleteTreeIn(); }
   void set(const wchar_t* name, DWORD type, const void* data, DWORD size) {
-    HKEY key = nullptr;
+    HKEY raw = nullptr;
     ASSERT_EQ(RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view_, nullptr,
-                              &key, nullptr),
+                              &raw, nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size),
+    const win32::UniqueRegistryKey key(raw);
+    ASSERT_EQ(RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size),
               ERROR_SUCCESS);
-    RegCloseKey(key);
   }
   void set_text(const wchar_t* name, const std::wstring& text, DWORD type = REG_SZ) {
     set(name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
@@ -70,10 +72,10 @@ class TestKey {
 
  private:
   void RegDeleteTreeIn() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root_, path_.c_str(), 0, KEY_ALL_ACCESS | view_, &key) == ERROR_SUCCESS) {
-      RegDeleteTreeW(key, nullptr);
-      RegCloseKey(key);
+    HKEY raw = nullptr;
+    if (RegOpenKeyExW(root_, path_.c_str(), 0, KEY_ALL_ACCESS | view_, &raw) == ERROR_SUCCESS) {
+      const win32::UniqueRegistryKey key(raw);
+      RegDeleteTreeW(key.get(), nullptr);
     }
     RegDeleteKeyExW(root_, path_.c_str(), view_, 0);
   }

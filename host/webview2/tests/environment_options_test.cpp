@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/webview2/wide.h"
+#include "host/webview2/co_string.h"
 
 namespace orvix::host::webview2 {
 namespace {

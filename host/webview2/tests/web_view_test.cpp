@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/fatal.h"
+#include "base/text.h"
 #include "dev-runtimes/recording/fake_runtime.h"
 #include "host/webview2/tests/test_support.h"
-#include "host/webview2/wide.h"
 #include "host/win32/proc_guard.h"
-#include "host/window/fatal.h"
 
 namespace orvix::host::webview2 {
 namespace {

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/fatal.h"
 #include "host/win32/proc_guard.h"
 #include "host/win32/shell_messages.h"
 #include "host/win32/tests/pump.h"
 #include "host/win32/timer_thread.h"
-#include "host/window/fatal.h"
 
 namespace orvix::host::win32 {
 namespace {

@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/fatal.h"
+#include "base/text.h"
 #include "host/win32/dpi.h"
 #include "host/win32/shell_messages.h"
 #include "host/win32/system_api.h"
 #include "host/win32/tests/pump.h"
-#include "host/win32/wide_text.h"
-#include "host/window/fatal.h"
 
 namespace orvix::host::win32 {
 namespace {
@@ -286,30 +286,32 @@ TEST(NativeWindowFlags, NotClosableGreysTheCloseItem) {
 class AppsUseLightTheme {
  public:
   explicit AppsUseLightTheme(DWORD value) {
-    RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
                     nullptr);
+    key_.reset(key);
     DWORD size = sizeof old_;
-    had_value_ = RegGetValueW(key_, nullptr, kName, RRF_RT_REG_DWORD, nullptr, &old_, &size) ==
-                 ERROR_SUCCESS;
+    had_value_ = RegGetValueW(key_.get(), nullptr, kName, RRF_RT_REG_DWORD, nullptr, &old_,
+                              &size) == ERROR_SUCCESS;
     set(value);
   }
   ~AppsUseLightTheme() {
     if (had_value_) {
       set(old_);
     } else {
-      RegDeleteValueW(key_, kName);
+      RegDeleteValueW(key_.get(), kName);
     }
-    RegCloseKey(key_);
   }
   void set(DWORD value) {
-    RegSetValueExW(key_, kName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegSetValueExW(key_.get(), kName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                   sizeof value);
   }
 
  private:
   static constexpr wchar_t kKey[] =
       L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
   static constexpr wchar_t kName[] = L"AppsUseLightTheme";
-  HKEY key_ = nullptr;
+  UniqueRegistryKey key_;
   DWORD old_ = 0;
   bool had_value_ = false;
 };
@@ -373,8 +375,9 @@ bool running_under_wine() {
 // uxtheme gives ordinal 104 to a named function of its own, and the client
 // crashed calling it as the colour-policy refresh.
 TEST(SystemApi, DarkModeOrdinalsAreOfferedOnlyWithoutANameInTheExportTable) {
-  HMODULE uxtheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  ASSERT_NE(uxtheme, nullptr);
+  const UniqueModule module(LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  ASSERT_TRUE(module);
+  HMODULE uxtheme = module.get();
   for (WORD ordinal : {WORD{104}, WORD{132}, WORD{133}, WORD{135}}) {
     const bool exported = GetProcAddress(uxtheme, MAKEINTRESOURCEA(ordinal)) != nullptr;
     const bool named = exported && has_name(uxtheme, ordinal);
@@ -384,7 +387,14 @@ TEST(SystemApi, DarkModeOrdinalsAreOfferedOnlyWithoutANameInTheExportTable) {
     EXPECT_EQ(find_unnamed_function(L"uxtheme.dll", ordinal) != nullptr, exported && !named)
         << ordinal;
   }
-  FreeLibrary(uxtheme);
+}
+
+TEST(SystemApi, ExecutablePathAndFolder) {
+  const std::wstring path = executable_path();
+  const std::wstring folder = executable_folder();
+  EXPECT_TRUE(narrow(path).ends_with("host_win32_tests.exe")) << narrow(path);
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(path, folder + L"\\host_win32_tests.exe") << narrow(path);
 }
 
 }  // namespace

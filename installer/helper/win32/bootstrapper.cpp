@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
+#include "base/system_error.h"
 #include "host/win32/handles.h"
-#include "host/win32/system_api.h"
-#include "host/win32/wide_text.h"
 #include "installer/helper/download_policy.h"
 #include "installer/helper/trust_verdict.h"
 #include "installer/helper/win32/http_download.h"
@@ -28,7 +27,7 @@ std::optional<BootstrapperFailure> run_bootstrapper(const std::wstring& path) {
   if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &info)) {
     return BootstrapperFailure{RuntimeFailure::BootstrapperFailed,
-                               "start: " + host::win32::system_error_text(GetLastError())};
+                               "start: " + system_error_text(GetLastError())};
   }
   UniqueKernelHandle process(info.hProcess);
   UniqueKernelHandle thread(info.hThread);
@@ -63,7 +62,7 @@ std::optional<BootstrapperFailure> install_runtime(const std::string& address,
     if (file.get() == INVALID_HANDLE_VALUE) {
       file.release();
       return BootstrapperFailure{RuntimeFailure::DownloadFailed,
-                                 "create file: " + host::win32::system_error_text(GetLastError())};
+                                 "create file: " + system_error_text(GetLastError())};
     }
     log_line(url->serialize());
     int logged_step = -1;
@@ -83,7 +82,7 @@ std::optional<BootstrapperFailure> install_runtime(const std::string& address,
   if (file.get() == INVALID_HANDLE_VALUE) {
     file.release();
     return BootstrapperFailure{RuntimeFailure::DownloadFailed,
-                               "open file: " + host::win32::system_error_text(GetLastError())};
+                               "open file: " + system_error_text(GetLastError())};
   }
   const auto verdict = verify_signature(path.c_str(), file.get());
   log_line(trust_result_text(verdict));

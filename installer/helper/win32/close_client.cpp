@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/text.h"
 #include "host/win32/handles.h"
-#include "host/win32/wide_text.h"
 #include "host/window/window_class.h"
 #include "installer/helper/client_windows.h"
 
@@ -25,7 +25,7 @@ std::string process_image(HANDLE process) {
   DWORD size = static_cast<DWORD>(path.size());
   if (!QueryFullProcessImageNameW(process, 0, path.data(), &size)) return {};
   path.resize(size);
-  return host::win32::narrow(path);
+  return narrow(path);
 }
 
 BOOL CALLBACK visit_window(HWND window, LPARAM context) {
@@ -47,8 +47,7 @@ BOOL CALLBACK visit_window(HWND window, LPARAM context) {
 }  // namespace
 
 bool close_running_client(const std::wstring& client_path, unsigned wait_seconds) {
-  Search search{
-      host::win32::wide(host::kDefaultWindowClassName), host::win32::narrow(client_path), {}};
+  Search search{widen(host::kDefaultWindowClassName), narrow(client_path), {}};
   EnumWindows(visit_window, reinterpret_cast<LPARAM>(&search));
   for (const auto& process : search.processes) {
     if (WaitForSingleObject(process.get(), wait_seconds * 1000) != WAIT_OBJECT_0) return false;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "base/system_error.h"
+#include "base/text.h"
 #include "host/win32/handles.h"
-#include "host/win32/system_api.h"
-#include "host/win32/wide_text.h"
 #include "installer/helper/download_policy.h"
 #include "manifest/identity.h"
 
@@ -19,7 +19,7 @@ struct InternetTraits {
 using UniqueInternet = host::win32::UniqueHandle<HINTERNET, InternetTraits>;
 
 Error last_error(const char* what) {
-  return Error{std::string(what) + ": " + host::win32::system_error_text(GetLastError())};
+  return Error{std::string(what) + ": " + system_error_text(GetLastError())};
 }
 
 std::optional<std::wstring> query_header(HINTERNET request, DWORD which) {
@@ -47,12 +47,12 @@ Result<Hop> request_once(HINTERNET session, const Url& url) {
   if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
   const INTERNET_PORT port = url.port ? *url.port : *default_port(url.scheme);
   Hop hop;
-  hop.connection.reset(WinHttpConnect(session, host::win32::wide(host).c_str(), port, 0));
+  hop.connection.reset(WinHttpConnect(session, widen(host).c_str(), port, 0));
   if (!hop.connection) return last_error("connect");
   const std::string target = url.path + (url.query ? "?" + *url.query : "");
-  hop.request.reset(WinHttpOpenRequest(
-      hop.connection.get(), L"GET", host::win32::wide(target).c_str(), nullptr, WINHTTP_NO_REFERER,
-      WINHTTP_DEFAULT_ACCEPT_TYPES, url.scheme == "https" ? WINHTTP_FLAG_SECURE : 0));
+  hop.request.reset(WinHttpOpenRequest(hop.connection.get(), L"GET", widen(target).c_str(), nullptr,
+                                       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                       url.scheme == "https" ? WINHTTP_FLAG_SECURE : 0));
   if (!hop.request) return last_error("open request");
   // Redirects come back to us so that each one is checked before it is followed.
   DWORD disable = WINHTTP_DISABLE_REDIRECTS;
@@ -111,9 +111,8 @@ Status read_body(HINTERNET request, HANDLE file, const DownloadProgress& progres
 }  // namespace
 
 Status download_to_file(const Url& configured, HANDLE file, const DownloadProgress& progress) {
-  const std::wstring agent =
-      host::win32::wide(std::string(manifest::identity::kProductName) + "-Setup/" +
-                        std::string(manifest::identity::kVersion));
+  const std::wstring agent = widen(std::string(manifest::identity::kProductName) + "-Setup/" +
+                                   std::string(manifest::identity::kVersion));
   UniqueInternet session(WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return last_error("open WinHTTP session");
@@ -128,7 +127,7 @@ Status download_to_file(const Url& configured, HANDLE file, const DownloadProgre
       return Error{current.serialize() + ": HTTP " + std::to_string(hop->status)};
     }
     const auto location = query_header(hop->request.get(), WINHTTP_QUERY_LOCATION);
-    std::string target = location ? host::win32::narrow(location->c_str()) : std::string();
+    std::string target = location ? narrow(location->c_str()) : std::string();
     auto next = check_redirect(configured, current, target);
     if (!next) return Error{next.error()};
     current = std::move(*next);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/win32/wide_text.h"
+#include "base/text.h"
 
 namespace orvix::installer::win32 {
 
@@ -12,7 +12,7 @@ void log_line(std::string_view utf8) {
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
   std::wstring text = bom_written ? L"" : L"\xFEFF";
   bom_written = true;
-  text += host::win32::wide(utf8);
+  text += widen(utf8);
   text += L"\r\n";
   DWORD written = 0;
   WriteFile(out, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);

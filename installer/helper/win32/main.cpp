@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "host/engine/missing_runtime.h"
 #include "host/webview2/loader_system.h"
-#include "host/win32/wide_text.h"
 #include "installer/helper/client_windows.h"
 #include "installer/helper/helper_command.h"
 #include "installer/helper/helper_exit.h"
@@ -21,8 +21,6 @@
 
 namespace orvix::installer::win32 {
 namespace {
-
-using host::win32::wide;
 
 // How long a client gets to close after being asked, before the user is told.
 constexpr unsigned kCloseWaitSeconds = 30;
@@ -41,7 +39,7 @@ RuntimePresence runtime_presence(const HelperCommand& command) {
 int ask(const HelperCommand& command, const std::string& text, const std::string& title,
         UINT buttons) {
   return MessageBoxW(reinterpret_cast<HWND>(static_cast<uintptr_t>(command.owner)),
-                     wide(text).c_str(), wide(title).c_str(),
+                     widen(text).c_str(), widen(title).c_str(),
                      buttons | MB_ICONWARNING | MB_SETFOREGROUND);
 }
 
@@ -52,7 +50,7 @@ int runtime_status(const HelperCommand& command) {
 }
 
 int install_runtime_command(const HelperCommand& command) {
-  auto failure = install_runtime(command.url, wide(command.work_folder), command.language);
+  auto failure = install_runtime(command.url, widen(command.work_folder), command.language);
   if (!failure) {
     const auto presence = runtime_presence(command);
     log_line(presence.explanation);
@@ -69,7 +67,7 @@ int install_runtime_command(const HelperCommand& command) {
 }
 
 int close_client_command(const HelperCommand& command) {
-  const std::wstring client = wide(installed_client_path(command.install_dir, client_exe_name()));
+  const std::wstring client = widen(installed_client_path(command.install_dir, client_exe_name()));
   while (!close_running_client(client, kCloseWaitSeconds)) {
     const std::string text = client_running_message(command.language);
     if (command.silent || ask(command, text, std::string(manifest::identity::kProductName),
@@ -83,7 +81,7 @@ int close_client_command(const HelperCommand& command) {
 
 int run(int argc, wchar_t** argv) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(host::win32::narrow(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(narrow(argv[i]));
   const auto command = parse_helper_command(args);
   if (!command) {
     log_line("usage: " + command.error());

@@ -3,7 +3,7 @@
 #include <softpub.h>
 #include <wintrust.h>
 
-#include "host/win32/system_api.h"
+#include "base/system_library.h"
 
 namespace orvix::installer::win32 {
 namespace {
@@ -15,9 +15,9 @@ LONG check_signer_chain(HANDLE state) {
   using ProviderFromState = CRYPT_PROVIDER_DATA*(WINAPI*)(HANDLE);
   using SignerFromChain = CRYPT_PROVIDER_SGNR*(WINAPI*)(CRYPT_PROVIDER_DATA*, DWORD, BOOL, DWORD);
   const auto provider_from_state =
-      host::win32::find<ProviderFromState>(L"wintrust.dll", "WTHelperProvDataFromStateData");
+      find_system_function<ProviderFromState>(L"wintrust.dll", "WTHelperProvDataFromStateData");
   const auto signer_from_chain =
-      host::win32::find<SignerFromChain>(L"wintrust.dll", "WTHelperGetProvSignerFromChain");
+      find_system_function<SignerFromChain>(L"wintrust.dll", "WTHelperGetProvSignerFromChain");
   if (!provider_from_state || !signer_from_chain) return 0;
   CRYPT_PROVIDER_DATA* provider = provider_from_state(state);
   CRYPT_PROVIDER_SGNR* signer = provider ? signer_from_chain(provider, 0, FALSE, 0) : nullptr;
@@ -37,7 +37,7 @@ LONG check_signer_chain(HANDLE state) {
 
 std::optional<int32_t> verify_signature(const wchar_t* path, HANDLE file) {
   using VerifyFn = LONG(WINAPI*)(HWND, GUID*, LPVOID);
-  const auto verify = host::win32::find<VerifyFn>(L"wintrust.dll", "WinVerifyTrust");
+  const auto verify = find_system_function<VerifyFn>(L"wintrust.dll", "WinVerifyTrust");
   if (!verify) return std::nullopt;
 
   WINTRUST_FILE_INFO file_info = {};

@@ -208,15 +208,30 @@ TEST_F(LivePageTest, UnreachableServerShowsTheErrorPageAndReportsTheStatus) {
   getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
   close(probe);
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-  const size_t before = recorder_.completed.size();
   page_->navigate(url);
-  ASSERT_TRUE(live_->run_until([&] { return recorder_.completed.size() > before; }));
-  EXPECT_FALSE(recorder_.completed.back().is_success);
-  EXPECT_EQ(recorder_.completed.back().web_error_status, WebErrorStatus::kCannotConnect);
-  EXPECT_NE(
-      std::find(recorder_.log.begin(), recorder_.log.end(),
-                "loading " + std::to_string(recorder_.completed.back().navigation_id) + " error"),
-      recorder_.log.end());
+  // The completion of this navigation, not whichever completion comes next:
+  // a page that is still settling may end another navigation meanwhile.
+  const auto ours = [&]() -> const NavigationCompleted* {
+    const auto started =
+        std::find_if(recorder_.log.begin(), recorder_.log.end(), [&](const std::string& line) {
+          return line.starts_with("starting ") && line.ends_with(" " + url);
+        });
+    if (started == recorder_.log.end()) return nullptr;
+    const uint64_t id = std::stoull(started->substr(9));
+    for (const NavigationCompleted& c : recorder_.completed) {
+      if (c.navigation_id == id) return &c;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(live_->run_until([&] { return ours() != nullptr; }))
+      << ::testing::PrintToString(recorder_.log);
+  const NavigationCompleted& completed = *ours();
+  EXPECT_FALSE(completed.is_success);
+  EXPECT_EQ(completed.web_error_status, WebErrorStatus::kCannotConnect)
+      << ::testing::PrintToString(recorder_.log);
+  EXPECT_NE(std::find(recorder_.log.begin(), recorder_.log.end(),
+                      "loading " + std::to_string(completed.navigation_id) + " error"),
+            recorder_.log.end());
   EXPECT_EQ(page_->source(), url);
 }
 

@@ -20,9 +20,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/text.h"
 #include "host/webview2/tests/test_support.h"
 #include "host/webview2/web_view.h"
-#include "host/webview2/wide.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ using EntryPoint = HRESULT(STDAPICALLTYPE*)(
 std::wstring runtime_dll() {
   wchar_t other[MAX_PATH];
   const DWORD n = GetEnvironmentVariableW(L"VELMORA_BENCH_RUNTIME_DLL", other, MAX_PATH);
-  std::wstring path =
-      n > 0 && n < MAX_PATH ? std::wstring(other, n) : L"Z:" + widen(ORVIX_CHROMIUM_RUNTIME_DLL);
+  std::wstring path = n > 0 && n < MAX_PATH ? std::wstring(other, n)
+                                            : L"Z:" + orvix::widen(ORVIX_CHROMIUM_RUNTIME_DLL);
   // The altered search path wants backslashes.
   std::replace(path.begin(), path.end(), L'/', L'\\');
   return path;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "host/webview2/tests/test_support.h"
 #include "host/webview2/web_view.h"
-#include "host/webview2/wide.h"
 
 namespace orvix::chromium::dll {
 namespace {
@@ -37,7 +37,7 @@ using EntryPoint = HRESULT(STDAPICALLTYPE*)(
 EntryPoint runtime_entry_point() {
   static const EntryPoint entry = [] {
     // The build's runtime folder, reached through drive Z:.
-    std::wstring path = L"Z:" + host::webview2::widen(ORVIX_CHROMIUM_RUNTIME_DLL);
+    std::wstring path = L"Z:" + widen(ORVIX_CHROMIUM_RUNTIME_DLL);
     for (auto& c : path) {
       if (c == L'/') c = L'\\';
     }
@@ -336,7 +336,7 @@ TEST_F(RuntimeTest, DownloadsLandUnderTheProposedNameInTheDownloadsFolder) {
       "const a = document.createElement('a'); a.href = '/report.txt'; document.body.append(a); "
       "a.click(); 0");
   EXPECT_TRUE(pump_until([&] { return file_text(target) == kDownloadBody; }, kPatience))
-      << host::webview2::narrow(target) << ": " << file_text(target);
+      << narrow(target) << ": " << file_text(target);
   EXPECT_EQ(evaluate("location.href"), "\"http://velmora.localhost/\"");
   DeleteFileW(target.c_str());
 }

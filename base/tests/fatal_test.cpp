@@ -1,4 +1,4 @@
-#include "app/fatal_report.h"
+#include "base/fatal.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,21 @@
 
 #include "base/thread_name.h"
 
-namespace orvix::app {
+namespace orvix {
 namespace {
+
+TEST(FatalReport, NamesThreadLocationAndMessage) {
+  const FatalError error("Failed to setup app: no runtime");
+  const std::string report = format_fatal_report("main", 4242, error.where(), error.message());
+  const std::string expected_head =
+      "fatal error in thread 'main' (id 4242) at base/tests/fatal_test.cpp:" +
+      std::to_string(error.where().line()) + ":\n";
+  EXPECT_EQ(report, expected_head + "Failed to setup app: no runtime\n");
+}
+
+TEST(FatalReport, KeepsPathsOutsideTheProject) {
+  EXPECT_EQ(project_relative_path("/usr/include/foo.h"), "/usr/include/foo.h");
+}
 
 std::string report_of(std::exception_ptr error, SourceLocation where) {
   ::testing::internal::CaptureStderr();
@@ -44,4 +57,4 @@ TEST(FatalReport, AnyErrorBecomesTheThreadsReport) {
 }
 
 }  // namespace
-}  // namespace orvix::app
+}  // namespace orvix

@@ -1,7 +1,9 @@
 // Fatal errors: the few conditions the shell cannot survive. They are thrown
 // where they arise, caught at the boundary of every window procedure and
 // callback the system calls (so they never unwind through its frames), and
-// reported once by the thread that ends because of them.
+// reported once by the thread that ends because of them. They live in base
+// because every layer raises them and every thread reports them, the worker
+// pool's included.
 #pragma once
 
 #include <cstdint>
@@ -50,5 +52,12 @@ std::string format_fatal_report(std::string_view thread_name, uint64_t thread_id
 
 // The source path as the report shows it: relative to the project folder.
 std::string_view project_relative_path(std::string_view path);
+
+// Writes the fatal-error report of the calling thread to standard error.
+void write_fatal_report(const FatalError& error);
+
+// The same for any error a thread ends its work with: a FatalError reports
+// where it was raised, anything else `where` (the place that handles it).
+void write_fatal_report(std::exception_ptr error, SourceLocation where = SourceLocation::current());
 
 }  // namespace orvix
