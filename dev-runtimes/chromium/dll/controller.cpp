@@ -202,9 +202,12 @@ void Controller::arrive(const ScreencastFrame& frame) {
 // Taken from the back of the UI thread's queue: frames already read from the
 // socket arrive first, and the newest of them is the one painted.
 void Controller::schedule_take() {
-  process_->queue().post([self = ComPtr<Controller>::share(this)] {
+  const bool posted = process_->queue().post([self = ComPtr<Controller>::share(this)] {
     if (!self->closed_) self->take_frame();
   });
+  // A full message queue must not leave the pipeline waiting for a take that
+  // never comes (no frame would be painted again): take it now instead.
+  if (!posted) take_frame();
 }
 
 void Controller::take_frame() {
