@@ -8,6 +8,9 @@
 #include <map>
 
 #include "base/text.h"
+#include "dev-runtimes/common/engine_object.h"
+#include "dev-runtimes/common/ui_queue.h"
+#include "dev-runtimes/common/web_resource.h"
 #include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/win32/com_ptr.h"
@@ -15,11 +18,15 @@
 namespace orvix::host::webview2::fake {
 namespace {
 
+// The COM plumbing shared with the Chromium-backed runtime.
+namespace common = ::orvix::dev_runtimes;
+using common::co_string;
+using common::EngineObject;
+using common::EventHandlers;
+
 constexpr wchar_t kFakeVersion[] = L"143.0.3650.58";
 
 std::string flag(BOOL value) { return value ? "1" : "0"; }
-
-LPWSTR co_string(const std::string& value) { return copy_to_co_string(widen(value)); }
 
 // Records the call and answers the configured failure, if it is this one.
 HRESULT call(const std::string& iface, const std::string& method, const std::string& args = {}) {
@@ -29,35 +36,14 @@ HRESULT call(const std::string& iface, const std::string& method, const std::str
 
 // ---- Asynchronous completion through the UI thread's message loop ----
 
-using Task = std::function<void()>;
-constexpr UINT kRunTask = WM_APP + 0x57;
-
-LRESULT CALLBACK later_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == kRunTask) {
-    std::unique_ptr<Task> task(reinterpret_cast<Task*>(wparam));
-    (*task)();
-    return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wparam, lparam);
+// Created on the first call (on the UI thread) and kept until the process
+// ends, as the engine keeps its own.
+common::UiQueue& ui_queue() {
+  static common::UiQueue* queue = new common::UiQueue();
+  return *queue;
 }
 
-HWND later_window() {
-  static HWND window = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = later_proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VelmoraFakeEngineQueue";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                           wc.hInstance, nullptr);
-  }();
-  return window;
-}
-
-void later(Task task) {
-  auto box = std::make_unique<Task>(std::move(task));
-  if (PostMessageW(later_window(), kRunTask, reinterpret_cast<WPARAM>(box.get()), 0)) box.release();
-}
+void later(common::UiQueue::Task task) { ui_queue().post(std::move(task)); }
 
 // ---- Which thread releases the runtime's objects ----
 
@@ -98,14 +84,17 @@ class Tracked {
   DWORD creator_ = GetCurrentThreadId();
 };
 
-// A runtime object whose every Release is checked against its thread.
-template <typename... Interfaces>
-class RuntimeObject : public ComObject<Interfaces...> {
+// A runtime object whose every Release is checked against its thread; `Base`
+// is the shared object it records.
+template <typename Base>
+class RuntimeObject : public Base {
  public:
-  explicit RuntimeObject(const char* type) : tracked_(type) {}
+  template <typename... Args>
+  explicit RuntimeObject(const char* type, Args&&... args)
+      : Base(std::forward<Args>(args)...), tracked_(type) {}
   ULONG STDMETHODCALLTYPE Release() override {
     tracked_.releasing();
-    return ComObject<Interfaces...>::Release();
+    return Base::Release();
   }
 
  private:
@@ -114,90 +103,25 @@ class RuntimeObject : public ComObject<Interfaces...> {
 
 // ---- Small runtime objects ----
 
-class Deferral final : public RuntimeObject<ICoreWebView2Deferral> {
- public:
-  explicit Deferral(std::shared_ptr<ResourceOutcome> outcome)
-      : RuntimeObject("Deferral"), outcome_(std::move(outcome)) {}
-  HRESULT STDMETHODCALLTYPE Complete() override {
-    outcome_->completed = true;
+// Every completion is recorded (and answers the configured failure).
+ICoreWebView2Deferral* new_deferral(std::shared_ptr<ResourceOutcome> outcome) {
+  return new RuntimeObject<common::Deferral>("Deferral", [outcome] {
+    outcome->completed = true;
     return call("Deferral", "Complete");
-  }
+  });
+}
 
- private:
-  std::shared_ptr<ResourceOutcome> outcome_;
-};
-
-class Response final : public RuntimeObject<ICoreWebView2WebResourceResponse> {
+class Response final : public RuntimeObject<EngineObject<ICoreWebView2WebResourceResponse>> {
  public:
   Response() : RuntimeObject("WebResourceResponse") {}
   int status = 0;
   std::string reason, headers, body;
 };
 
-class HeaderIterator final : public ComObject<ICoreWebView2HttpHeadersCollectionIterator> {
- public:
-  explicit HeaderIterator(std::vector<std::pair<std::string, std::string>> headers)
-      : headers_(std::move(headers)) {}
-  HRESULT STDMETHODCALLTYPE GetCurrentHeader(LPWSTR* name, LPWSTR* value) override {
-    if (index_ >= headers_.size()) return E_INVALIDARG;
-    *name = co_string(headers_[index_].first);
-    *value = co_string(headers_[index_].second);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_HasCurrentHeader(BOOL* has) override {
-    *has = index_ < headers_.size();
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE MoveNext(BOOL* has_next) override {
-    if (index_ < headers_.size()) ++index_;
-    *has_next = index_ < headers_.size();
-    return S_OK;
-  }
+using Request = RuntimeObject<common::WebResourceRequest>;
 
- private:
-  std::vector<std::pair<std::string, std::string>> headers_;
-  size_t index_ = 0;
-};
-
-class RequestHeaders final : public ComObject<ICoreWebView2HttpRequestHeaders> {
- public:
-  explicit RequestHeaders(std::vector<std::pair<std::string, std::string>> headers)
-      : headers_(std::move(headers)) {}
-  HRESULT STDMETHODCALLTYPE GetIterator(ICoreWebView2HttpHeadersCollectionIterator** it) override {
-    *it = new HeaderIterator(headers_);
-    return call("HttpRequestHeaders", "GetIterator");
-  }
-
- private:
-  std::vector<std::pair<std::string, std::string>> headers_;
-};
-
-class Request final : public RuntimeObject<ICoreWebView2WebResourceRequest> {
- public:
-  Request() : RuntimeObject("WebResourceRequest") {}
-  std::string uri, method, body;
-  std::vector<std::pair<std::string, std::string>> headers;
-  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override {
-    *value = co_string(uri);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* value) override {
-    *value = co_string(method);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_Content(IStream** content) override {
-    *content = body.empty() ? nullptr
-                            : SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()),
-                                                static_cast<UINT>(body.size()));
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_Headers(ICoreWebView2HttpRequestHeaders** value) override {
-    *value = new RequestHeaders(headers);
-    return S_OK;
-  }
-};
-
-class ResourceArgs final : public RuntimeObject<ICoreWebView2WebResourceRequestedEventArgs> {
+class ResourceArgs final
+    : public RuntimeObject<EngineObject<ICoreWebView2WebResourceRequestedEventArgs>> {
  public:
   ResourceArgs(ComPtr<Request> request, std::shared_ptr<ResourceOutcome> outcome)
       : RuntimeObject("WebResourceRequestedEventArgs"),
@@ -219,7 +143,7 @@ class ResourceArgs final : public RuntimeObject<ICoreWebView2WebResourceRequeste
   }
   HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
     outcome_->deferred = true;
-    *deferral = new Deferral(outcome_);
+    *deferral = new_deferral(outcome_);
     return call("WebResourceRequestedEventArgs", "GetDeferral");
   }
 
@@ -228,7 +152,7 @@ class ResourceArgs final : public RuntimeObject<ICoreWebView2WebResourceRequeste
   std::shared_ptr<ResourceOutcome> outcome_;
 };
 
-class NavigationArgs final : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
+class NavigationArgs final : public EngineObject<ICoreWebView2NavigationStartingEventArgs> {
  public:
   explicit NavigationArgs(std::string uri) : uri_(std::move(uri)) {}
   bool cancel = false;
@@ -245,7 +169,7 @@ class NavigationArgs final : public ComObject<ICoreWebView2NavigationStartingEve
   std::string uri_;
 };
 
-class NewWindowArgs final : public ComObject<ICoreWebView2NewWindowRequestedEventArgs> {
+class NewWindowArgs final : public EngineObject<ICoreWebView2NewWindowRequestedEventArgs> {
  public:
   bool handled = false;
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
@@ -254,7 +178,7 @@ class NewWindowArgs final : public ComObject<ICoreWebView2NewWindowRequestedEven
   }
 };
 
-class DownloadOperation final : public ComObject<ICoreWebView2DownloadOperation> {
+class DownloadOperation final : public EngineObject<ICoreWebView2DownloadOperation> {
  public:
   explicit DownloadOperation(std::string uri) : uri_(std::move(uri)) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
@@ -266,7 +190,7 @@ class DownloadOperation final : public ComObject<ICoreWebView2DownloadOperation>
   std::string uri_;
 };
 
-class DownloadArgs final : public ComObject<ICoreWebView2DownloadStartingEventArgs> {
+class DownloadArgs final : public EngineObject<ICoreWebView2DownloadStartingEventArgs> {
  public:
   DownloadArgs(std::string uri, std::string path) : uri_(std::move(uri)) {
     outcome.path = std::move(path);
@@ -297,7 +221,7 @@ class DownloadArgs final : public ComObject<ICoreWebView2DownloadStartingEventAr
   std::string uri_;
 };
 
-class MessageArgs final : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
+class MessageArgs final : public EngineObject<ICoreWebView2WebMessageReceivedEventArgs> {
  public:
   MessageArgs(std::string source, std::optional<std::string> text)
       : source_(std::move(source)), text_(std::move(text)) {}
@@ -322,30 +246,18 @@ class EmptyArgs final : public ComObject<ICoreWebView2ContentLoadingEventArgs,
 
 // ---- Settings, profile, controller options ----
 
-class Settings final : public ICoreWebView2Settings9 {
+// True when `riid` is IUnknown or one of the first `answered` versions.
+template <size_t N>
+bool offers_version(REFIID riid, const IID* const (&versions)[N], int answered) {
+  bool offered = IsEqualIID(riid, IID_IUnknown);
+  for (int v = 1; v <= answered && v <= static_cast<int>(N); ++v) {
+    offered = offered || IsEqualIID(riid, *versions[v - 1]);
+  }
+  return offered;
+}
+
+class Settings final : public EngineObject<ICoreWebView2Settings9> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    *out = nullptr;
-    const IID* versions[] = {&ICoreWebView2Settings::kIid,  &ICoreWebView2Settings2::kIid,
-                             &ICoreWebView2Settings3::kIid, &ICoreWebView2Settings4::kIid,
-                             &ICoreWebView2Settings5::kIid, &ICoreWebView2Settings6::kIid,
-                             &ICoreWebView2Settings7::kIid, &ICoreWebView2Settings8::kIid,
-                             &ICoreWebView2Settings9::kIid};
-    bool offered = IsEqualIID(riid, IID_IUnknown);
-    for (int v = 1; v <= config().settings_version && v <= 9; ++v) {
-      offered = offered || IsEqualIID(riid, *versions[v - 1]);
-    }
-    if (!offered) return E_NOINTERFACE;
-    *out = static_cast<ICoreWebView2Settings9*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
 #define ORVIX_FAKE_FLAG(method)                           \
   HRESULT STDMETHODCALLTYPE method(BOOL value) override { \
     return call("Settings", #method, flag(value));        \
@@ -366,35 +278,26 @@ class Settings final : public ICoreWebView2Settings9 {
   }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  bool offers(REFIID riid) const override {
+    static const IID* const versions[] = {
+        &ICoreWebView2Settings::kIid,  &ICoreWebView2Settings2::kIid,
+        &ICoreWebView2Settings3::kIid, &ICoreWebView2Settings4::kIid,
+        &ICoreWebView2Settings5::kIid, &ICoreWebView2Settings6::kIid,
+        &ICoreWebView2Settings7::kIid, &ICoreWebView2Settings8::kIid,
+        &ICoreWebView2Settings9::kIid};
+    return offers_version(riid, versions, config().settings_version);
+  }
 };
 
-class Profile final : public ComObject<ICoreWebView2Profile> {
+class Profile final : public EngineObject<ICoreWebView2Profile> {
  public:
   HRESULT STDMETHODCALLTYPE put_PreferredColorScheme(PreferredColorScheme value) override {
     return call("Profile", "put_PreferredColorScheme", std::to_string(value));
   }
 };
 
-class ControllerOptions final : public ICoreWebView2ControllerOptions3 {
+class ControllerOptions final : public EngineObject<ICoreWebView2ControllerOptions3> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    *out = nullptr;
-    const bool offered =
-        IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, ICoreWebView2ControllerOptions::kIid) ||
-        IsEqualIID(riid, ICoreWebView2ControllerOptions2::kIid) ||
-        (config().controller_options3 && IsEqualIID(riid, ICoreWebView2ControllerOptions3::kIid));
-    if (!offered) return E_NOINTERFACE;
-    *out = static_cast<ICoreWebView2ControllerOptions3*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE put_IsInPrivateModeEnabled(BOOL value) override {
     return call("ControllerOptions", "put_IsInPrivateModeEnabled", flag(value));
   }
@@ -405,7 +308,13 @@ class ControllerOptions final : public ICoreWebView2ControllerOptions3 {
   }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  bool offers(REFIID riid) const override {
+    return IsEqualIID(riid, IID_IUnknown) ||
+           IsEqualIID(riid, ICoreWebView2ControllerOptions::kIid) ||
+           IsEqualIID(riid, ICoreWebView2ControllerOptions2::kIid) ||
+           (config().controller_options3 &&
+            IsEqualIID(riid, ICoreWebView2ControllerOptions3::kIid));
+  }
 };
 
 }  // namespace
@@ -417,62 +326,31 @@ namespace {
 // Handlers the host registered, by event; Close drops them all, as the
 // runtime stops raising events for a closed controller.
 struct Handlers {
-  std::vector<ComPtr<ICoreWebView2WindowCloseRequestedEventHandler>> close;
-  std::vector<ComPtr<ICoreWebView2ContentLoadingEventHandler>> content_loading;
-  std::vector<ComPtr<ICoreWebView2NavigationCompletedEventHandler>> navigation_completed;
-  std::vector<ComPtr<ICoreWebView2NavigationStartingEventHandler>> navigation_starting;
-  std::vector<ComPtr<ICoreWebView2NewWindowRequestedEventHandler>> new_window;
-  std::vector<ComPtr<ICoreWebView2DownloadStartingEventHandler>> download;
-  std::vector<ComPtr<ICoreWebView2WebMessageReceivedEventHandler>> message;
-  std::vector<ComPtr<ICoreWebView2WebResourceRequestedEventHandler>> resource;
-  std::vector<ComPtr<ICoreWebView2DocumentTitleChangedEventHandler>> title;
+  EventHandlers<ICoreWebView2WindowCloseRequestedEventHandler> close;
+  EventHandlers<ICoreWebView2ContentLoadingEventHandler> content_loading;
+  EventHandlers<ICoreWebView2NavigationCompletedEventHandler> navigation_completed;
+  EventHandlers<ICoreWebView2NavigationStartingEventHandler> navigation_starting;
+  EventHandlers<ICoreWebView2NewWindowRequestedEventHandler> new_window;
+  EventHandlers<ICoreWebView2DownloadStartingEventHandler> download;
+  EventHandlers<ICoreWebView2WebMessageReceivedEventHandler> message;
+  EventHandlers<ICoreWebView2WebResourceRequestedEventHandler> resource;
+  EventHandlers<ICoreWebView2DocumentTitleChangedEventHandler> title;
 };
 
-EventToken next_token() {
-  static int64_t counter = 0;
-  return EventToken{++counter};
-}
-
+// Records the subscription; a missing handler is refused as the engine does.
 template <typename T>
-HRESULT subscribe(std::vector<ComPtr<T>>& list, T* handler, EventToken* token, const char* method) {
-  list.push_back(ComPtr<T>::share(handler));
-  *token = next_token();
-  return call("WebView", method);
+HRESULT subscribe(EventHandlers<T>& list, T* handler, EventToken* token, const char* method) {
+  const HRESULT added = list.add(handler, token);
+  const HRESULT recorded = call("WebView", method);
+  return FAILED(added) ? added : recorded;
 }
 
-class WebView final : public ICoreWebView2_22 {
+class WebView final : public EngineObject<ICoreWebView2_22> {
  public:
   Handlers handlers;
   std::string source = "about:blank";
   std::string script_result = "null";
   int script_ids = 0;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    *out = nullptr;
-    const IID* versions[] = {
-        &ICoreWebView2::kIid,    &ICoreWebView2_2::kIid,  &ICoreWebView2_3::kIid,
-        &ICoreWebView2_4::kIid,  &ICoreWebView2_5::kIid,  &ICoreWebView2_6::kIid,
-        &ICoreWebView2_7::kIid,  &ICoreWebView2_8::kIid,  &ICoreWebView2_9::kIid,
-        &ICoreWebView2_10::kIid, &ICoreWebView2_11::kIid, &ICoreWebView2_12::kIid,
-        &ICoreWebView2_13::kIid, &ICoreWebView2_14::kIid, &ICoreWebView2_15::kIid,
-        &ICoreWebView2_16::kIid, &ICoreWebView2_17::kIid, &ICoreWebView2_18::kIid,
-        &ICoreWebView2_19::kIid, &ICoreWebView2_20::kIid, &ICoreWebView2_21::kIid,
-        &ICoreWebView2_22::kIid};
-    bool offered = IsEqualIID(riid, IID_IUnknown);
-    for (int v = 1; v <= config().webview_version && v <= 22; ++v) {
-      offered = offered || IsEqualIID(riid, *versions[v - 1]);
-    }
-    if (!offered) return E_NOINTERFACE;
-    *out = static_cast<ICoreWebView2_22*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
     *settings = new Settings();
@@ -562,7 +440,18 @@ class WebView final : public ICoreWebView2_22 {
   }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  bool offers(REFIID riid) const override {
+    static const IID* const versions[] = {
+        &ICoreWebView2::kIid,    &ICoreWebView2_2::kIid,  &ICoreWebView2_3::kIid,
+        &ICoreWebView2_4::kIid,  &ICoreWebView2_5::kIid,  &ICoreWebView2_6::kIid,
+        &ICoreWebView2_7::kIid,  &ICoreWebView2_8::kIid,  &ICoreWebView2_9::kIid,
+        &ICoreWebView2_10::kIid, &ICoreWebView2_11::kIid, &ICoreWebView2_12::kIid,
+        &ICoreWebView2_13::kIid, &ICoreWebView2_14::kIid, &ICoreWebView2_15::kIid,
+        &ICoreWebView2_16::kIid, &ICoreWebView2_17::kIid, &ICoreWebView2_18::kIid,
+        &ICoreWebView2_19::kIid, &ICoreWebView2_20::kIid, &ICoreWebView2_21::kIid,
+        &ICoreWebView2_22::kIid};
+    return offers_version(riid, versions, config().webview_version);
+  }
 };
 
 LRESULT CALLBACK engine_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -581,29 +470,11 @@ HWND create_engine_window(HWND host) {
                          client.bottom, host, nullptr, wc.hInstance, nullptr);
 }
 
-class Controller final : public ICoreWebView2Controller4 {
+class Controller final : public EngineObject<ICoreWebView2Controller4> {
  public:
   Controller(HWND parent, ComPtr<WebView> webview)
       : parent_(parent), webview_(std::move(webview)), engine_(create_engine_window(parent)) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    *out = nullptr;
-    const bool offered = IsEqualIID(riid, IID_IUnknown) ||
-                         IsEqualIID(riid, ICoreWebView2Controller::kIid) ||
-                         IsEqualIID(riid, ICoreWebView2Controller2::kIid) ||
-                         IsEqualIID(riid, ICoreWebView2Controller3::kIid) ||
-                         (config().controller4 && IsEqualIID(riid, ICoreWebView2Controller4::kIid));
-    if (!offered) return E_NOINTERFACE;
-    *out = static_cast<ICoreWebView2Controller4*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
     return call("Controller", "put_IsVisible", flag(visible));
   }
@@ -642,7 +513,13 @@ class Controller final : public ICoreWebView2Controller4 {
   HWND engine_window() const { return engine_; }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  bool offers(REFIID riid) const override {
+    return IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, ICoreWebView2Controller::kIid) ||
+           IsEqualIID(riid, ICoreWebView2Controller2::kIid) ||
+           IsEqualIID(riid, ICoreWebView2Controller3::kIid) ||
+           (config().controller4 && IsEqualIID(riid, ICoreWebView2Controller4::kIid));
+  }
+
   HWND parent_;
   ComPtr<WebView> webview_;
   HWND engine_;
@@ -676,30 +553,22 @@ void deliver_controller(ComPtr<ICoreWebView2CreateCoreWebView2ControllerComplete
   });
 }
 
-class Environment final : public ICoreWebView2Environment10 {
+class EnvironmentObject : public EngineObject<ICoreWebView2Environment10> {
+ private:
+  bool offers(REFIID riid) const override {
+    static const IID* const versions[] = {
+        &ICoreWebView2Environment::kIid,  &ICoreWebView2Environment2::kIid,
+        &ICoreWebView2Environment3::kIid, &ICoreWebView2Environment4::kIid,
+        &ICoreWebView2Environment5::kIid, &ICoreWebView2Environment6::kIid,
+        &ICoreWebView2Environment7::kIid, &ICoreWebView2Environment8::kIid,
+        &ICoreWebView2Environment9::kIid, &ICoreWebView2Environment10::kIid};
+    return offers_version(riid, versions, config().environment10 ? 10 : 9);
+  }
+};
+
+class Environment final : public RuntimeObject<EnvironmentObject> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    *out = nullptr;
-    const IID* versions[] = {&ICoreWebView2Environment::kIid,  &ICoreWebView2Environment2::kIid,
-                             &ICoreWebView2Environment3::kIid, &ICoreWebView2Environment4::kIid,
-                             &ICoreWebView2Environment5::kIid, &ICoreWebView2Environment6::kIid,
-                             &ICoreWebView2Environment7::kIid, &ICoreWebView2Environment8::kIid,
-                             &ICoreWebView2Environment9::kIid};
-    bool offered = IsEqualIID(riid, IID_IUnknown) ||
-                   (config().environment10 && IsEqualIID(riid, ICoreWebView2Environment10::kIid));
-    for (const IID* iid : versions) offered = offered || IsEqualIID(riid, *iid);
-    if (!offered) return E_NOINTERFACE;
-    *out = static_cast<ICoreWebView2Environment10*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    tracked_.releasing();
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
+  Environment() : RuntimeObject("Environment") {}
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
     deliver_controller(
@@ -739,10 +608,6 @@ class Environment final : public ICoreWebView2Environment10 {
     return call("Environment10", "CreateCoreWebView2ControllerWithOptions",
                 parent ? "host" : "null");
   }
-
- private:
-  std::atomic<ULONG> refs_{1};
-  Tracked tracked_{"Environment"};
 };
 
 // What the host's options object answers, read through its interfaces as
@@ -780,10 +645,9 @@ void record_options(ICoreWebView2EnvironmentOptions* options) {
   }
 }
 
-template <typename Args, typename Handler>
-void raise(const std::vector<ComPtr<Handler>>& handlers, Args* args) {
-  auto copy = handlers;  // a handler may close the web view
-  for (auto& handler : copy) handler->Invoke(state().webview.get(), args);
+template <typename Handler, typename Args>
+void raise(const EventHandlers<Handler>& handlers, Args* args) {
+  handlers.raise(static_cast<ICoreWebView2*>(state().webview.get()), args);
 }
 
 }  // namespace
@@ -893,11 +757,11 @@ std::shared_ptr<ResourceOutcome> raise_resource_request(
     const std::string& method, const std::string& uri,
     std::vector<std::pair<std::string, std::string>> headers, const std::string& body) {
   auto outcome = std::make_shared<ResourceOutcome>();
-  auto request = ComPtr<Request>::adopt(new Request());
-  request->method = method;
-  request->uri = uri;
-  request->headers = std::move(headers);
-  request->body = body;
+  HttpHeaders request_headers;
+  for (const auto& [name, value] : headers) request_headers.append(name, value);
+  auto request = ComPtr<Request>::adopt(
+      new Request("WebResourceRequest", uri, method, std::move(request_headers), body,
+                  [] { return call("HttpRequestHeaders", "GetIterator"); }));
   auto args = ComPtr<ResourceArgs>::adopt(new ResourceArgs(request, outcome));
   raise(state().webview->handlers.resource, args.get());
   return outcome;
@@ -908,7 +772,9 @@ void raise_web_message(const std::string& source, const std::optional<std::strin
   raise(state().webview->handlers.message, args.get());
 }
 
-void raise_close_requested() { raise<IUnknown>(state().webview->handlers.close, nullptr); }
+void raise_close_requested() {
+  raise(state().webview->handlers.close, static_cast<IUnknown*>(nullptr));
+}
 
 void raise_content_loading() {
   auto args = ComPtr<EmptyArgs>::adopt(new EmptyArgs());

@@ -8,9 +8,9 @@
 #include "base/random.h"
 #include "base/text.h"
 #include "dev-runtimes/chromium/core/launch_plan.h"
-#include "dev-runtimes/chromium/dll/com_support.h"
 #include "dev-runtimes/chromium/dll/wine_paths.h"
 #include "dev-runtimes/chromium/shell/launch_command.h"
+#include "dev-runtimes/common/engine_object.h"
 
 namespace orvix::chromium::dll {
 namespace {

@@ -19,9 +19,11 @@
 #include "dev-runtimes/chromium/core/browser.h"
 #include "dev-runtimes/chromium/core/websocket.h"
 #include "dev-runtimes/chromium/dll/socket_stream.h"
-#include "dev-runtimes/chromium/dll/ui_queue.h"
+#include "dev-runtimes/common/ui_queue.h"
 
 namespace orvix::chromium::dll {
+
+using namespace dev_runtimes;  // the COM plumbing shared with the recording runtime
 
 struct BrowserLaunch {
   std::wstring profile_folder;  // the client's user data folder (Windows path)
@@ -45,6 +47,7 @@ class BrowserProcess {
   BrowserProcess& operator=(const BrowserProcess&) = delete;
 
   chromium::Browser& browser() { return browser_; }
+  UiQueue& queue() { return queue_; }
   // The user data folder, as the client sees it and as the browser does.
   const std::wstring& user_data_folder() const { return user_data_windows_; }
 

@@ -2,7 +2,9 @@
 
 #include <windowsx.h>
 
-#include "dev-runtimes/chromium/dll/guard.h"
+#include <utility>
+
+#include "dev-runtimes/common/guard.h"
 
 namespace orvix::chromium::dll {
 namespace {
@@ -42,6 +44,22 @@ shell::Modifiers held_modifiers() {
           .meta = held(VK_LWIN) || held(VK_RWIN)};
 }
 
+double now_unix_seconds() {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  return shell::unix_seconds_from_file_time((uint64_t{now.dwHighDateTime} << 32) |
+                                            now.dwLowDateTime);
+}
+
+// The file named by VELMORA_CHROMIUM_FRAME_LOG, opened for appending; null
+// when the variable is unset.
+FILE* open_frame_log() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"VELMORA_CHROMIUM_FRAME_LOG", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  return _wfopen(path, L"a");
+}
+
 HWND create_view_window(HWND parent, Controller* controller) {
   WNDCLASSW wc{};
   // Double clicks arrive as their own messages, which carry the click count.
@@ -72,12 +90,15 @@ ViewMetrics metrics_for(HWND window, int width, int height) {
 
 Controller::Controller(std::shared_ptr<BrowserProcess> process, HWND parent,
                        ComPtr<WebView> web_view)
-    : process_(std::move(process)), parent_(parent), web_view_(std::move(web_view)) {
+    : process_(std::move(process)),
+      parent_(parent),
+      web_view_(std::move(web_view)),
+      frame_log_(open_frame_log()) {
   window_ = create_view_window(parent, this);
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&window_proc));
   }
-  web_view_->on_frame = [this](const ScreencastFrame& frame) { show_frame(frame); };
+  web_view_->on_frame = [this](const ScreencastFrame& frame) { arrive(frame); };
   if (Page* page = this->page()) page->start_screencast();
 }
 
@@ -168,15 +189,61 @@ bool Controller::input(UINT message, WPARAM wparam, LPARAM lparam) {
   return false;
 }
 
+void Controller::arrive(const ScreencastFrame& frame) {
+  if (frame_log_) last_arrival_ = now_unix_seconds();
+  const auto arrival = frames_.arrive(frame);
+  Page* page = this->page();
+  for (int ack_id : arrival.acks) {
+    if (page) page->ack_frame(ack_id);
+  }
+  if (arrival.schedule_take) schedule_take();
+}
+
+// Taken from the back of the UI thread's queue: frames already read from the
+// socket arrive first, and the newest of them is the one painted.
+void Controller::schedule_take() {
+  const bool posted = process_->queue().post([self = ComPtr<Controller>::share(this)] {
+    if (!self->closed_) self->take_frame();
+  });
+  // A full message queue must not leave the pipeline waiting for a take that
+  // never comes (no frame would be painted again): take it now instead.
+  if (!posted) take_frame();
+}
+
+void Controller::take_frame() {
+  if (auto frame = frames_.take()) {
+    // Acknowledged before decoding, so the browser captures and encodes the
+    // next frame while this one is decoded and painted.
+    if (Page* page = this->page()) page->ack_frame(frame->ack_id);
+    show_frame(*frame);
+  }
+  if (frames_.done()) schedule_take();
+}
+
 void Controller::show_frame(const ScreencastFrame& frame) {
-  if (frame_.decode(frame.image)) {
+  shell::FrameTiming timing;
+  if (frame_log_) {
+    timing.captured = frame.timestamp;
+    timing.received = last_arrival_;
+    timing.taken = now_unix_seconds();
+  }
+  const bool decoded = frame_.decode(frame.image);
+  if (frame_log_) timing.decoded = now_unix_seconds();
+  if (decoded) {
     has_frame_ = true;
     InvalidateRect(window_, nullptr, FALSE);
     UpdateWindow(window_);
   }
-  // Acknowledged once painted: the browser sends the next frame only then,
-  // so a slow window slows the frames instead of queueing them.
-  if (Page* page = this->page()) page->ack_frame(frame.ack_id);
+  if (frame_log_) {
+    timing.painted = now_unix_seconds();
+    log_frame(decoded, timing);
+  }
+}
+
+void Controller::log_frame(bool painted, shell::FrameTiming timing) {
+  timing.previous_ack = std::exchange(last_ack_, timing.taken);
+  timing.dropped = frames_.dropped() - std::exchange(dropped_logged_, frames_.dropped());
+  if (painted) std::fprintf(frame_log_.get(), "%s\n", shell::frame_timing_line(timing).c_str());
 }
 
 void Controller::paint() {
@@ -247,6 +314,7 @@ HRESULT Controller::Close() {
   closed_ = true;
   if (web_view_) web_view_->close();
   if (window_) DestroyWindow(window_);
+  frame_log_.reset();
   return S_OK;
 }
 

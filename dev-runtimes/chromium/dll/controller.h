@@ -6,15 +6,21 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "dev-runtimes/chromium/dll/browser_process.h"
-#include "dev-runtimes/chromium/dll/com_support.h"
 #include "dev-runtimes/chromium/dll/frame_decoder.h"
 #include "dev-runtimes/chromium/dll/web_view.h"
+#include "dev-runtimes/chromium/shell/frame_pipeline.h"
+#include "dev-runtimes/chromium/shell/frame_timing.h"
 #include "dev-runtimes/chromium/shell/input_mapping.h"
+#include "dev-runtimes/common/engine_object.h"
 
 namespace orvix::chromium::dll {
+
+using namespace dev_runtimes;  // the COM plumbing shared with the recording runtime
 
 // The page's metrics for a window of `width` x `height` physical pixels.
 ViewMetrics metrics_for(HWND window, int width, int height);
@@ -42,18 +48,32 @@ class Controller final : public EngineObject<ICoreWebView2Controller4, ICoreWebV
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   bool input(UINT message, WPARAM wparam, LPARAM lparam);
   void paint();
+  void arrive(const ScreencastFrame& frame);
+  void schedule_take();
+  void take_frame();
   void show_frame(const ScreencastFrame& frame);
   Page* page() const { return web_view_ ? web_view_->page() : nullptr; }
+  void log_frame(bool painted, shell::FrameTiming timing);
+
+  struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+  };
 
   std::shared_ptr<BrowserProcess> process_;
   HWND parent_;
   HWND window_ = nullptr;
   ComPtr<WebView> web_view_;
+  shell::FramePipeline frames_;
   FrameDecoder frame_;
   bool has_frame_ = false;
   int last_click_count_ = 1;
   shell::Utf16Text typed_;
   bool closed_ = false;
+  // Per-frame timings for the frame benchmark (VELMORA_CHROMIUM_FRAME_LOG).
+  std::unique_ptr<FILE, FileCloser> frame_log_;
+  std::optional<double> last_ack_;
+  double last_arrival_ = 0;  // the newest frame's, which is the one taken
+  uint64_t dropped_logged_ = 0;
 };
 
 }  // namespace orvix::chromium::dll

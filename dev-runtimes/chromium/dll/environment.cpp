@@ -3,8 +3,8 @@
 #include "base/text.h"
 #include "dev-runtimes/chromium/dll/controller.h"
 #include "dev-runtimes/chromium/dll/event_args.h"
-#include "dev-runtimes/chromium/dll/guard.h"
 #include "dev-runtimes/chromium/dll/web_view.h"
+#include "dev-runtimes/common/guard.h"
 
 namespace orvix::chromium::dll {
 namespace {

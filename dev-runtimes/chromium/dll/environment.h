@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "dev-runtimes/chromium/dll/browser_process.h"
-#include "dev-runtimes/chromium/dll/com_support.h"
+#include "dev-runtimes/common/engine_object.h"
 
 namespace orvix::chromium::dll {
+
+using namespace dev_runtimes;  // the COM plumbing shared with the recording runtime
 
 // The runtime's creation entry point, behind the exported function: starts
 // the browser and completes `handler` on the UI thread once it is reachable.

@@ -1,57 +1,9 @@
 #include "dev-runtimes/chromium/dll/event_args.h"
 
-#include <shlwapi.h>
-
 #include "base/text.h"
 
 namespace orvix::chromium::dll {
 namespace {
-
-HRESULT out_string(LPWSTR* out, const std::string& value) {
-  if (!out) return E_POINTER;
-  *out = co_string(value);
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-class HeaderIterator final : public EngineObject<ICoreWebView2HttpHeadersCollectionIterator> {
- public:
-  explicit HeaderIterator(HttpHeaders headers) : headers_(std::move(headers)) {}
-  HRESULT STDMETHODCALLTYPE GetCurrentHeader(LPWSTR* name, LPWSTR* value) override {
-    if (!name || !value) return E_POINTER;
-    if (index_ >= headers_.size()) return E_INVALIDARG;
-    *name = co_string(headers_.entries()[index_].name);
-    *value = co_string(headers_.entries()[index_].value);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_HasCurrentHeader(BOOL* has) override {
-    if (!has) return E_POINTER;
-    *has = index_ < headers_.size();
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE MoveNext(BOOL* has_next) override {
-    if (!has_next) return E_POINTER;
-    if (index_ < headers_.size()) ++index_;
-    *has_next = index_ < headers_.size();
-    return S_OK;
-  }
-
- private:
-  HttpHeaders headers_;
-  size_t index_ = 0;
-};
-
-class RequestHeaders final : public EngineObject<ICoreWebView2HttpRequestHeaders> {
- public:
-  explicit RequestHeaders(HttpHeaders headers) : headers_(std::move(headers)) {}
-  HRESULT STDMETHODCALLTYPE GetIterator(ICoreWebView2HttpHeadersCollectionIterator** it) override {
-    if (!it) return E_POINTER;
-    *it = make_object<HeaderIterator>(headers_).detach();
-    return S_OK;
-  }
-
- private:
-  HttpHeaders headers_;
-};
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -135,36 +87,11 @@ std::string read_stream(IStream* stream) {
   return bytes;
 }
 
-HRESULT WebResourceRequest::get_Uri(LPWSTR* uri) { return out_string(uri, request_.uri); }
-HRESULT WebResourceRequest::get_Method(LPWSTR* method) {
-  return out_string(method, request_.method);
-}
-HRESULT WebResourceRequest::get_Content(IStream** content) {
-  if (!content) return E_POINTER;
-  // No stream at all for a request without a body, as the engine does.
-  *content = request_.body.empty()
-                 ? nullptr
-                 : SHCreateMemStream(reinterpret_cast<const BYTE*>(request_.body.data()),
-                                     static_cast<UINT>(request_.body.size()));
-  return S_OK;
-}
-HRESULT WebResourceRequest::get_Headers(ICoreWebView2HttpRequestHeaders** headers) {
-  if (!headers) return E_POINTER;
-  *headers = make_object<RequestHeaders>(request_.headers).detach();
-  return S_OK;
-}
-
-HRESULT Deferral::Complete() {
-  if (!complete_) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);  // completed twice
-  auto complete = std::move(complete_);
-  complete_ = nullptr;
-  complete();
-  return S_OK;
-}
-
 WebResourceRequestedArgs::WebResourceRequestedArgs(const ResourceRequest& request,
                                                    std::shared_ptr<ResourceOutcome> outcome)
-    : request_(make_object<WebResourceRequest>(request)), outcome_(std::move(outcome)) {}
+    : request_(make_object<WebResourceRequest>(request.uri, request.method, request.headers,
+                                               request.body)),
+      outcome_(std::move(outcome)) {}
 
 HRESULT WebResourceRequestedArgs::get_Request(ICoreWebView2WebResourceRequest** request) {
   if (!request) return E_POINTER;
@@ -188,8 +115,11 @@ HRESULT WebResourceRequestedArgs::GetDeferral(ICoreWebView2Deferral** deferral) 
   outcome_->deferred = true;
   auto outcome = outcome_;
   *deferral = make_object<Deferral>([outcome] {
+                // Completed twice: the engine refuses the second.
+                if (outcome->completed) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
                 outcome->completed = true;
                 if (outcome->on_complete) outcome->on_complete(outcome->response);
+                return S_OK;
               }).detach();
   return S_OK;
 }

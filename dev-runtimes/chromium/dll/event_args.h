@@ -9,9 +9,12 @@
 
 #include "base/http.h"
 #include "dev-runtimes/chromium/core/page_events.h"
-#include "dev-runtimes/chromium/dll/com_support.h"
+#include "dev-runtimes/common/engine_object.h"
+#include "dev-runtimes/common/web_resource.h"
 
 namespace orvix::chromium::dll {
+
+using namespace dev_runtimes;  // the COM plumbing shared with the recording runtime
 
 class NavigationStartingArgs final : public EngineObject<ICoreWebView2NavigationStartingEventArgs> {
  public:
@@ -82,27 +85,6 @@ class WebResourceResponse final : public EngineObject<ICoreWebView2WebResourceRe
 HttpHeaders parse_header_block(std::string_view block);
 // The whole stream, from its current position.
 std::string read_stream(IStream* stream);
-
-class WebResourceRequest final : public EngineObject<ICoreWebView2WebResourceRequest> {
- public:
-  explicit WebResourceRequest(const ResourceRequest& request) : request_(request) {}
-  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
-  HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* method) override;
-  HRESULT STDMETHODCALLTYPE get_Content(IStream** content) override;
-  HRESULT STDMETHODCALLTYPE get_Headers(ICoreWebView2HttpRequestHeaders** headers) override;
-
- private:
-  ResourceRequest request_;
-};
-
-class Deferral final : public EngineObject<ICoreWebView2Deferral> {
- public:
-  explicit Deferral(std::function<void()> complete) : complete_(std::move(complete)) {}
-  HRESULT STDMETHODCALLTYPE Complete() override;
-
- private:
-  std::function<void()> complete_;
-};
 
 // What the handlers made of a resource request: a response set at once, a
 // deferral (completed later, with or without a response), or nothing.

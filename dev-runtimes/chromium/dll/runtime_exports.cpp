@@ -2,9 +2,9 @@
 // loader calls, and DllCanUnloadNow.
 #include <windows.h>
 
-#include "dev-runtimes/chromium/dll/com_support.h"
 #include "dev-runtimes/chromium/dll/environment.h"
-#include "dev-runtimes/chromium/dll/guard.h"
+#include "dev-runtimes/common/engine_object.h"
+#include "dev-runtimes/common/guard.h"
 
 namespace dll = orvix::chromium::dll;
 

@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "base/result.h"
-#include "dev-runtimes/chromium/dll/ui_queue.h"
+#include "dev-runtimes/common/ui_queue.h"
 
 namespace orvix::chromium::dll {
+
+using namespace dev_runtimes;  // the COM plumbing shared with the recording runtime
 
 // Winsock started once per process and kept (sockets may be made at any
 // time while the client runs).

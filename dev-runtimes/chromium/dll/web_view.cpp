@@ -2,8 +2,8 @@
 
 #include "base/text.h"
 #include "dev-runtimes/chromium/dll/event_args.h"
-#include "dev-runtimes/chromium/dll/guard.h"
 #include "dev-runtimes/chromium/dll/wine_paths.h"
+#include "dev-runtimes/common/guard.h"
 
 namespace orvix::chromium::dll {
 namespace {

@@ -9,9 +9,11 @@
 
 #include "dev-runtimes/chromium/core/page.h"
 #include "dev-runtimes/chromium/dll/browser_process.h"
-#include "dev-runtimes/chromium/dll/com_support.h"
+#include "dev-runtimes/common/engine_object.h"
 
 namespace orvix::chromium::dll {
+
+using namespace dev_runtimes;  // the COM plumbing shared with the recording runtime
 
 class WebView final
     : public EngineObject<ICoreWebView2_22, ICoreWebView2, ICoreWebView2_2, ICoreWebView2_3,

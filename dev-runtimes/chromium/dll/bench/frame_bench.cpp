@@ -3,8 +3,12 @@
 //   - a CSS animation runs for a while; every WM_PAINT of the engine window is
 //     a frame painted;
 //   - a click (posted mouse down and up) turns the page another colour; the
-//     latency runs to the first paint that shows it.
+//     latency runs to the first paint that shows it, measured twice: while
+//     the animation runs (the click's frame queues behind animation frames
+//     already in flight) and with the animation paused (as chromium_alone.mjs
+//     measures Chromium alone).
 // usage: chromium-frame-bench.exe [seconds of animation] [clicks]
+// (VELMORA_BENCH_RUNTIME_DLL=<another build's EmbeddedBrowserWebView.dll>)
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -29,9 +33,21 @@ using testing::pump_until;
 using EntryPoint = HRESULT(STDAPICALLTYPE*)(
     bool, int, PCWSTR, IUnknown*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 
-EntryPoint entry_point() {
-  std::wstring path = L"Z:" + orvix::widen(ORVIX_CHROMIUM_RUNTIME_DLL);
+// The DLL built beside this program, or another build of it named by
+// VELMORA_BENCH_RUNTIME_DLL (a Windows path), to measure before and after a
+// change in the same run.
+std::wstring runtime_dll() {
+  wchar_t other[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"VELMORA_BENCH_RUNTIME_DLL", other, MAX_PATH);
+  std::wstring path = n > 0 && n < MAX_PATH ? std::wstring(other, n)
+                                            : L"Z:" + orvix::widen(ORVIX_CHROMIUM_RUNTIME_DLL);
+  // The altered search path wants backslashes.
   std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
+EntryPoint entry_point() {
+  const std::wstring path = runtime_dll();
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   return module ? reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(
                       GetProcAddress(module, "CreateWebViewEnvironmentWithOptionsInternal")))
@@ -67,6 +83,7 @@ struct Paints {
   std::optional<COLORREF> watched_color;
   POINT watched_at{};
   std::optional<steady_clock::time_point> seen_at;
+  bool page_dark = false;  // the page's colour, toggled by every click
 };
 Paints paints;
 
@@ -89,6 +106,35 @@ LRESULT CALLBACK count_paints(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     }
   }
   return result;
+}
+
+// Clicks away from the box; each turns the page's background another colour,
+// and the latency runs to the first paint showing that colour.
+void measure_clicks(HWND engine, int clicks, const char* label) {
+  std::vector<double> latencies;
+  for (int i = 0; i < clicks; ++i) {
+    paints.page_dark = !paints.page_dark;
+    paints.watched_color = paints.page_dark ? RGB(20, 160, 60) : RGB(250, 250, 250);
+    paints.watched_at = POINT{1200, 800};  // away from the moving box
+    paints.seen_at.reset();
+    const auto clicked = steady_clock::now();
+    PostMessageW(engine, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1100, 700));
+    PostMessageW(engine, WM_LBUTTONUP, 0, MAKELPARAM(1100, 700));
+    if (!pump_until([] { return paints.seen_at.has_value(); }, milliseconds(10000))) {
+      std::printf("click %d (%s): no frame showed it within 10 s\n", i, label);
+      continue;
+    }
+    latencies.push_back(duration<double, std::milli>(*paints.seen_at - clicked).count());
+    pump_until([] { return false; }, milliseconds(300));
+  }
+  paints.watched_color.reset();
+  std::sort(latencies.begin(), latencies.end());
+  if (!latencies.empty()) {
+    std::printf("click to paint (%s): median %.0f ms, min %.0f ms, max %.0f ms over %zu clicks\n",
+                label, latencies[latencies.size() / 2], latencies.front(), latencies.back(),
+                latencies.size());
+  }
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -128,30 +174,18 @@ int main(int argc, char** argv) {
   const double elapsed = duration<double>(steady_clock::now() - start).count();
   std::printf("frames painted: %zu in %.1f s = %.1f frames/s\n", paints.times.size(), elapsed,
               paints.times.size() / elapsed);
+  std::fflush(stdout);
 
-  std::vector<double> latencies;
-  bool dark = false;
-  for (int i = 0; i < clicks; ++i) {
-    dark = !dark;
-    paints.watched_color = dark ? RGB(20, 160, 60) : RGB(250, 250, 250);
-    paints.watched_at = POINT{1200, 800};  // away from the moving box
-    paints.seen_at.reset();
-    const auto clicked = steady_clock::now();
-    PostMessageW(engine, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1100, 700));
-    PostMessageW(engine, WM_LBUTTONUP, 0, MAKELPARAM(1100, 700));
-    if (!pump_until([] { return paints.seen_at.has_value(); }, milliseconds(10000))) {
-      std::printf("click %d: no frame showed it within 10 s\n", i);
-      continue;
-    }
-    latencies.push_back(duration<double, std::milli>(*paints.seen_at - clicked).count());
-    pump_until([] { return false; }, milliseconds(300));
+  measure_clicks(engine, clicks, "animating");
+  // Paused, a frame follows only from what the click changed.
+  if (auto paused = (*view)->evaluate_script(
+          "document.getElementById('box').style.animationPlayState = 'paused'");
+      !paused) {
+    std::fprintf(stderr, "bench: %s\n", paused.error().c_str());
+    return 1;
   }
-  std::sort(latencies.begin(), latencies.end());
-  if (!latencies.empty()) {
-    std::printf("click to paint: median %.0f ms, min %.0f ms, max %.0f ms over %zu clicks\n",
-                latencies[latencies.size() / 2], latencies.front(), latencies.back(),
-                latencies.size());
-  }
+  pump_until([] { return false; }, milliseconds(500));
+  measure_clicks(engine, clicks, "paused");
   view->reset();
   DestroyWindow(main);
   return 0;

@@ -7,10 +7,10 @@
 #include <exception>
 #include <utility>
 
-namespace orvix::chromium::dll {
+namespace orvix::dev_runtimes {
 
 inline void report_failure(const char* what) {
-  std::fprintf(stderr, "chromium runtime: %s\n", what);
+  std::fprintf(stderr, "development runtime: %s\n", what);
   std::fflush(stderr);
 }
 
@@ -26,4 +26,4 @@ Result guarded(Result on_error, Body&& body) noexcept {
   return on_error;
 }
 
-}  // namespace orvix::chromium::dll
+}  // namespace orvix::dev_runtimes

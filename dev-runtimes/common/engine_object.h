@@ -1,27 +1,30 @@
-// Reference counting and QueryInterface for the runtime's engine objects. An
-// object answers for every version of its interface chain it implements (the
-// host asks for ICoreWebView2_13, ICoreWebView2Settings9 and so on), and the
-// library counts its live objects for DllCanUnloadNow.
+// The COM plumbing both development runtimes share: engine objects that
+// answer for every version of their interface chain, the strings the engine
+// hands out, and the handler lists behind its events.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/webview2/abi.h"
+#include "host/webview2/com_object.h"
 #include "host/win32/com_ptr.h"
 
-namespace orvix::chromium::dll {
+namespace orvix::dev_runtimes {
 
 using host::ComPtr;
 using namespace host::webview2;  // the engine's interface declarations
 
+// Engine objects alive in this library, for DllCanUnloadNow.
 std::atomic<long>& live_objects();
 
-// This library's own module (its windows' classes, its folder).
+// The module holding this code (a runtime's DLL, or the executable a runtime
+// is linked into): its windows' classes, its folder.
 HMODULE runtime_module();
 
 template <typename... Interfaces>
@@ -31,31 +34,28 @@ bool is_one_of(REFIID riid) {
 
 // `Top` is the most derived interface the object implements; `Chain` lists
 // every interface (Top included) whose IID it answers, all of which Top
-// derives from.
+// derives from: the host asks for ICoreWebView2_13, ICoreWebView2Settings9 and
+// so on. Reference counting is the host's own COM base.
 template <typename Top, typename... Chain>
-class EngineObject : public Top {
+class EngineObject : public ComObject<Top> {
  public:
   EngineObject() { ++live_objects(); }
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !is_one_of<Top, Chain...>(riid)) return E_NOINTERFACE;
+    if (!offers(riid)) return E_NOINTERFACE;
     *out = static_cast<Top*>(this);
-    AddRef();
+    this->AddRef();
     return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
  protected:
-  virtual ~EngineObject() { --live_objects(); }
-
- private:
-  std::atomic<ULONG> refs_{1};
+  ~EngineObject() override { --live_objects(); }
+  // Which interfaces the object answers; a runtime that plays an older
+  // engine narrows it.
+  virtual bool offers(REFIID riid) const {
+    return IsEqualIID(riid, IID_IUnknown) || is_one_of<Top, Chain...>(riid);
+  }
 };
 
 // A new object with the caller's reference.
@@ -64,9 +64,12 @@ ComPtr<T> make_object(Args&&... args) {
   return ComPtr<T>::adopt(new T(std::forward<Args>(args)...));
 }
 
-// A CoTaskMemAlloc copy, as the engine hands out strings.
+// A CoTaskMemAlloc copy, as the engine hands out strings; null when memory
+// ran out.
 LPWSTR co_string(const std::string& utf8);
 LPWSTR co_string(const std::wstring& text);
+// A string property's answer: the copy in `out`.
+HRESULT out_string(LPWSTR* out, const std::string& utf8);
 
 // Every handler added for one event, called in the order added.
 template <typename Handler>
@@ -94,4 +97,4 @@ class EventHandlers {
   std::vector<std::pair<int64_t, ComPtr<Handler>>> entries_;
 };
 
-}  // namespace orvix::chromium::dll
+}  // namespace orvix::dev_runtimes

@@ -1,15 +1,15 @@
-// Work for the UI thread. The DevTools core and every engine object live on
-// the thread that created the environment (the client's UI thread, a
-// single-threaded apartment); socket readers and delayed completions hand
-// their work to it through posted messages, as the engine raises its events
-// from the UI thread's message loop.
+// Work for the UI thread. A runtime's engine objects live on the thread that
+// created the environment (the client's UI thread, a single-threaded
+// apartment); socket readers and delayed completions hand their work to it
+// through posted messages, as the engine completes its calls and raises its
+// events from the UI thread's message loop.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 
-namespace orvix::chromium::dll {
+namespace orvix::dev_runtimes {
 
 class UiQueue {
  public:
@@ -37,4 +37,4 @@ class UiQueue {
   UINT_PTR next_timer_ = 1;
 };
 
-}  // namespace orvix::chromium::dll
+}  // namespace orvix::dev_runtimes

@@ -1,15 +1,15 @@
-#include "dev-runtimes/chromium/dll/ui_queue.h"
+#include "dev-runtimes/common/ui_queue.h"
 
 #include <map>
 #include <memory>
 
-#include "dev-runtimes/chromium/dll/com_support.h"
-#include "dev-runtimes/chromium/dll/guard.h"
+#include "dev-runtimes/common/engine_object.h"
+#include "dev-runtimes/common/guard.h"
 
-namespace orvix::chromium::dll {
+namespace orvix::dev_runtimes {
 namespace {
 
-constexpr wchar_t kClassName[] = L"VelmoraChromiumRuntimeQueue";
+constexpr wchar_t kClassName[] = L"VelmoraDevRuntimeQueue";
 constexpr UINT kRunTask = WM_APP + 0x31;
 
 // Timed tasks by timer id, per queue window.
@@ -80,4 +80,4 @@ void UiQueue::cancel(UINT_PTR id) {
   reinterpret_cast<Timers*>(GetWindowLongPtrW(window_, GWLP_USERDATA))->erase(id);
 }
 
-}  // namespace orvix::chromium::dll
+}  // namespace orvix::dev_runtimes

@@ -1,10 +1,9 @@
-#include "dev-runtimes/chromium/dll/com_support.h"
-
-#include <cstring>
+#include "dev-runtimes/common/engine_object.h"
 
 #include "base/text.h"
+#include "host/webview2/co_string.h"
 
-namespace orvix::chromium::dll {
+namespace orvix::dev_runtimes {
 
 std::atomic<long>& live_objects() {
   static std::atomic<long> count{0};
@@ -19,12 +18,14 @@ HMODULE runtime_module() {
   return module;
 }
 
-LPWSTR co_string(const std::wstring& text) {
-  auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
-  if (out) std::memcpy(out, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  return out;
-}
+LPWSTR co_string(const std::wstring& text) { return host::webview2::copy_to_co_string(text); }
 
 LPWSTR co_string(const std::string& utf8) { return co_string(widen(utf8)); }
 
-}  // namespace orvix::chromium::dll
+HRESULT out_string(LPWSTR* out, const std::string& utf8) {
+  if (!out) return E_POINTER;
+  *out = co_string(utf8);
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace orvix::dev_runtimes
