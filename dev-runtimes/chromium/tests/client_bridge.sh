@@ -72,14 +72,17 @@ renderers=$(session_renderers)
 # shellcheck disable=SC2086 # one pid per word
 [ -n "$renderers" ] && kill -KILL $renderers
 check "the page's renderer was found and killed" yes "$([ -n "$renderers" ] && echo yes)"
-note="chromium runtime: the page's renderer process exited"
+# The runtime's note of the failure, under whatever name it gives itself.
+note="the page's renderer process exited"
 for _ in $(seq 120); do [[ "$(stderr_since "$written")" == *"$note"* ]] && break; sleep 0.5; done
 responsive "the killed renderer" "$mark"
 alive "the killed renderer"
 check "the client's window keeps the web view" 1 "$(wine "$probe_exe" probe | tr -d '\r' |
   sed -n 's/^children=//p' | awk '{ print ($1 > 0) }')"
 # The runtime notes the failure; the client adds nothing.
-check "standard error after the kill holds only the runtime's note" "$note" \
-  "$(stderr_since "$written" | tr -d '\r')"
+check "standard error after the kill holds only the runtime's note" "one line: <runtime>: $note" \
+  "$(stderr_since "$written" | tr -d '\r' | awk -v tail=": $note" '
+    { lines++; ok = substr($0, length($0) - length(tail) + 1) == tail }
+    END { print (lines == 1 && ok) ? "one line: <runtime>" tail : lines " lines, the last: " $0 }')"
 end_with_alt_f4
 finish
