@@ -21,6 +21,8 @@ packages=(
   nsis osslsigncode openssl
   # Wine on a private X display
   wine wine64 xvfb xauth xdotool x11-utils fonts-noto-cjk
+  # the scenario sessions: the fixture site's control side and the pages' reports
+  curl jq
   # page scripts in a real browser
   chromium
 )

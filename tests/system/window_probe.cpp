@@ -1,10 +1,15 @@
 // Looks at the client's main window from another process, as a user's tools
-// would: its title, client size and minimum size; and asks it to close.
+// would: its title, client size and minimum size, its child windows; whether
+// it answers; and asks it to close.
 //   orvix-window-probe probe    print key=value lines
 //   orvix-window-probe shrink   try to make the window 100x100, print the client size
 //   orvix-window-probe close    post WM_CLOSE
+//   orvix-window-probe ping     send WM_NULL (500 ms limit), print the answer time
+//   orvix-window-probe watch    until the window is gone: WM_NULL every 100 ms,
+//                               one line a second (see watch below)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +31,59 @@ void print_client(HWND window) {
   std::printf("client=%ldx%ld\n", client.right - client.left, client.bottom - client.top);
 }
 
+// A window that does not answer WM_NULL within this long counts as hung,
+// the limit a user notices as a frozen window.
+constexpr UINT kAnswerLimitMs = 500;
+
+double now_ms() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart) / 1000.0;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / frequency;
+}
+
+// Milliseconds until the window answered WM_NULL, or a negative number when
+// it did not answer within the limit.
+double ping(HWND window) {
+  const double start = now_ms();
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerLimitMs, &result)) {
+    return -1;
+  }
+  return now_ms() - start;
+}
+
+// One line a second until the window is gone:
+//   t=<ms since start> pings=<n> worst=<ms> unanswered=<n>
+// covering that second. Flushed per line, so a test can read the figures
+// while the client runs.
+int watch(HWND window) {
+  const double start = now_ms();
+  while (IsWindow(window)) {
+    int pings = 0, unanswered = 0;
+    double worst = 0;
+    const double second_end = now_ms() + 1000;
+    while (now_ms() < second_end && IsWindow(window)) {
+      const double answer = ping(window);
+      ++pings;
+      if (answer < 0) {
+        ++unanswered;
+      } else {
+        worst = std::max(worst, answer);
+      }
+      Sleep(100);
+    }
+    std::printf("t=%.0f pings=%d worst=%.1f unanswered=%d\n", now_ms() - start, pings, worst,
+                unanswered);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +94,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (std::strcmp(command, "close") == 0) return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 3;
+  if (std::strcmp(command, "ping") == 0) {
+    const double answer = ping(window);
+    if (answer < 0) {
+      std::printf("unanswered\n");
+      return 4;
+    }
+    std::printf("answered=%.1f\n", answer);
+    return 0;
+  }
+  if (std::strcmp(command, "watch") == 0) return watch(window);
   if (std::strcmp(command, "shrink") == 0) {
     SetWindowPos(window, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     print_client(window);
@@ -47,5 +115,15 @@ int main(int argc, char** argv) {
   print_client(window);
   std::printf("style=0x%08lx\nex_style=0x%08lx\n", GetWindowLongW(window, GWL_STYLE),
               GetWindowLongW(window, GWL_EXSTYLE));
+  // The web view's windows live inside the main window; none once it is gone.
+  int children = 0;
+  EnumChildWindows(
+      window,
+      [](HWND, LPARAM count) -> BOOL {
+        ++*reinterpret_cast<int*>(count);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  std::printf("children=%d\n", children);
   return 0;
 }
