@@ -72,6 +72,29 @@ void BM_RefusedPluginCommand(benchmark::State& state) {
   }
 }
 
+// A hostile page's 1 MiB command name, from the engine's request through the
+// web view layer's rewrite and build to the channel's refusal: the work the
+// UI thread does for it.
+void BM_RefusedLongCommandName(benchmark::State& state) {
+  const auto authority = make_permission_authority();
+  ChannelDataQueue queue;
+  BridgeServices services;
+  services.invoke_key = make_invoke_key();
+  services.permissions = authority.get();
+  services.channel_data = &queue;
+  services.custom_schemes = {"velmora", "ipc"};
+  const WebviewRef webview{"main", "main"};
+  host::RawSchemeRequest engine = engine_request(services.invoke_key);
+  engine.url = "http://ipc.localhost/" + std::string(1 << 20, 'a');
+  for (auto _ : state) {
+    host::RawSchemeRequest raw = engine;
+    raw.url = host::rewrite_request_url(raw.url, host::scheme_protocol(false), kChannelScheme);
+    auto built = host::build_scheme_request(std::move(raw));
+    auto answer = answer_channel_request(services, webview, *built);
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
 void BM_BareJsonParse(benchmark::State& state) {
   const HttpRequest request = opener_request("unused");
   for (auto _ : state) {
@@ -140,7 +163,8 @@ int main(int argc, char** argv) {
   const int64_t iterations = fixed_iterations(argc, argv);
   for (auto* run :
        {benchmark::RegisterBenchmark("BM_RefusedPluginCommand", BM_RefusedPluginCommand),
-        benchmark::RegisterBenchmark("BM_BareJsonParse", BM_BareJsonParse)}) {
+        benchmark::RegisterBenchmark("BM_BareJsonParse", BM_BareJsonParse),
+        benchmark::RegisterBenchmark("BM_RefusedLongCommandName", BM_RefusedLongCommandName)}) {
     if (iterations > 0) run->Iterations(iterations);
   }
   benchmark::Initialize(&argc, argv);
