@@ -45,7 +45,8 @@ written=$(stderr_size)
 site_go /s/huge-name.html
 wait_report huge-name
 quiet huge-name "$written"
-while [ "$(watch_mark)" -lt $((mark + 2)) ]; do sleep 0.2; done
+deadline=$((SECONDS + 30))
+while [ "$(watch_mark)" -lt $((mark + 2)) ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
 echo "     WM_NULL through the 1 MiB name: $(watch_summary "$mark") (sent, unanswered within 500 ms, worst ms)"
 
 case_quiet names /s/names.html
