@@ -44,9 +44,9 @@ host::RawSchemeRequest engine_request(const std::string& key) {
   return r;
 }
 
-// The same request as the channel's handler receives it.
-HttpRequest opener_request(const std::string& key) {
-  host::RawSchemeRequest raw = engine_request(key);
+// The engine's request as the channel's handler receives it: rewritten and
+// built by the web view layer's own functions.
+HttpRequest handed_over(host::RawSchemeRequest raw) {
   raw.url = host::rewrite_request_url(raw.url, host::scheme_protocol(false), kChannelScheme);
   auto built = host::build_scheme_request(std::move(raw));
   if (!built) {
@@ -56,18 +56,27 @@ HttpRequest opener_request(const std::string& key) {
   return std::move(built).value();
 }
 
-void BM_RefusedPluginCommand(benchmark::State& state) {
-  const auto authority = make_permission_authority();
+HttpRequest opener_request(const std::string& key) { return handed_over(engine_request(key)); }
+
+// The channel's services as the client sets them up for its main window.
+struct Channel {
+  Channel() {
+    services.invoke_key = make_invoke_key();
+    services.permissions = authority.get();
+    services.channel_data = &queue;
+    services.custom_schemes = {"velmora", "ipc"};
+  }
+  decltype(make_permission_authority()) authority = make_permission_authority();
   ChannelDataQueue queue;
   BridgeServices services;
-  services.invoke_key = make_invoke_key();
-  services.permissions = authority.get();
-  services.channel_data = &queue;
-  services.custom_schemes = {"velmora", "ipc"};
   const WebviewRef webview{"main", "main"};
-  const HttpRequest request = opener_request(services.invoke_key);
+};
+
+void BM_RefusedPluginCommand(benchmark::State& state) {
+  const Channel channel;
+  const HttpRequest request = opener_request(channel.services.invoke_key);
   for (auto _ : state) {
-    auto answer = answer_channel_request(services, webview, request);
+    auto answer = answer_channel_request(channel.services, channel.webview, request);
     benchmark::DoNotOptimize(answer);
   }
 }
@@ -76,21 +85,11 @@ void BM_RefusedPluginCommand(benchmark::State& state) {
 // web view layer's rewrite and build to the channel's refusal: the work the
 // UI thread does for it.
 void BM_RefusedLongCommandName(benchmark::State& state) {
-  const auto authority = make_permission_authority();
-  ChannelDataQueue queue;
-  BridgeServices services;
-  services.invoke_key = make_invoke_key();
-  services.permissions = authority.get();
-  services.channel_data = &queue;
-  services.custom_schemes = {"velmora", "ipc"};
-  const WebviewRef webview{"main", "main"};
-  host::RawSchemeRequest engine = engine_request(services.invoke_key);
+  const Channel channel;
+  host::RawSchemeRequest engine = engine_request(channel.services.invoke_key);
   engine.url = "http://ipc.localhost/" + std::string(1 << 20, 'a');
   for (auto _ : state) {
-    host::RawSchemeRequest raw = engine;
-    raw.url = host::rewrite_request_url(raw.url, host::scheme_protocol(false), kChannelScheme);
-    auto built = host::build_scheme_request(std::move(raw));
-    auto answer = answer_channel_request(services, webview, *built);
+    auto answer = answer_channel_request(channel.services, channel.webview, handed_over(engine));
     benchmark::DoNotOptimize(answer);
   }
 }
