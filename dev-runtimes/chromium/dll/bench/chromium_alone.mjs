@@ -10,16 +10,8 @@ import {chromium} from 'playwright-core';
 
 const seconds = Number(process.argv[2] || 10);
 const clicks = Number(process.argv[3] || 20);
-const page_html = `<!doctype html><html><body style="margin:0;background:rgb(250,250,250)">
-<div id="box" style="width:300px;height:300px;background:rgb(30,90,200);animation:spin 2s linear infinite"></div>
-<style>@keyframes spin { from { transform: translateX(0) rotate(0) } to { transform: translateX(800px) rotate(360deg) } }</style>
-<script>
-let dark = false;
-document.addEventListener('mousedown', () => {
-  dark = !dark;
-  document.body.style.background = dark ? 'rgb(20,160,60)' : 'rgb(250,250,250)';
-});
-</script></body></html>`;
+// The page both sides animate, the same file the runtime's benchmark embeds.
+const page_html = readFileSync(new URL('./animation.html', import.meta.url), 'utf8');
 
 // Started with the runtime's own switches (dev-runtimes/chromium/core/
 // launch_plan.cpp, the same binary without Debian's wrapper and its switches)

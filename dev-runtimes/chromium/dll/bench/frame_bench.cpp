@@ -24,6 +24,8 @@
 #include "host/webview2/tests/test_support.h"
 #include "host/webview2/web_view.h"
 
+#include "animation_page.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -65,18 +67,6 @@ HRESULT STDAPICALLTYPE version(PCWSTR, LPWSTR* out) {
   wcscpy(*out, L"143.0.3650.58");
   return S_OK;
 }
-
-constexpr char kPage[] =
-    R"html(<!doctype html><html><body style="margin:0;background:rgb(250,250,250)">
-<div id="box" style="width:300px;height:300px;background:rgb(30,90,200);animation:spin 2s linear infinite"></div>
-<style>@keyframes spin { from { transform: translateX(0) rotate(0) } to { transform: translateX(800px) rotate(360deg) } }</style>
-<script>
-let dark = false;
-document.addEventListener('mousedown', () => {
-  dark = !dark;
-  document.body.style.background = dark ? 'rgb(20,160,60)' : 'rgb(250,250,250)';
-});
-</script></body></html>)html";
 
 struct Paints {
   std::vector<steady_clock::time_point> times;
