@@ -84,7 +84,9 @@ run_setup() {
   local wait_server=yes
   [ "$1" = --leave-running ] && { wait_server=no; shift; }
   local start=$(date +%s%N)
-  wine "$@" >"$work/setup-out.txt" 2>&1
+  # Wine's error messages (a crash of the setup or of what it runs, a library
+  # that does not load) end up in the output printed when a case fails.
+  WINEDEBUG=-all,err+all wine "$@" >"$work/setup-out.txt" 2>&1
   exit_code=$?
   [ "$wait_server" = yes ] && wineserver -w
   local ms=$((($(date +%s%N) - start) / 1000000))
@@ -119,6 +121,22 @@ helper_status() {
     >"$work/status.txt" 2>/dev/null
   status_code=$?
   status_text=$(iconv -f UTF-16 -t UTF-8 "$work/status.txt" 2>/dev/null | tr -d '\r')
+}
+
+# explain_close_client: after a setup that did not get past closing the
+# client, what the helper says when asked again with the installer's own
+# arguments, and which windows of the prefix it could have asked.
+explain_close_client() {
+  echo "--- the setup helper, asked again to close the installed client"
+  WINEDEBUG=-all,err+all wine "$build/installer/velmora-setup-helper.exe" close-client \
+    --dir "$(winpath "$install_dir")" --owner 0 --lang 1033 --silent >"$work/close.txt" 2>"$work/close-err.txt"
+  echo "exit code $?"
+  iconv -f UTF-16 -t UTF-8 "$work/close.txt" 2>/dev/null | tr -d '\r'
+  cat "$work/close-err.txt"
+  echo "--- client windows on the display"
+  for pid in "${client_pids[@]}"; do
+    echo "pid $pid ($(ps -o stat= -p "$pid" 2>/dev/null)): $(xdotool search --all --pid "$pid" --name '^VelmoraAI' 2>/dev/null | tr '\n' ' ')"
+  done
 }
 
 # start_client <exe> <journal>: starts a client from its own folder, the
@@ -388,6 +406,7 @@ case $case_name in
       run_setup --leave-running "$installer" /S
       echo "upgrade time under Wine, closing the running client: ${elapsed} s"
       check "upgrade exit code" 0 "$exit_code"
+      [ "$exit_code" = 0 ] || explain_close_client
       # Closed before the setup went on: the helper waits for it.
       contains "the installed client closed its web view during the upgrade" "Controller.Close()" \
         "$(cat "$work/journal-installed.txt")"
