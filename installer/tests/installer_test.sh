@@ -94,8 +94,18 @@ run_setup() {
 }
 
 # reg_value <key> <name> [view flag]: the value's data as `reg query` prints it.
+# A value that is not there is an answer; a query that fails otherwise (seen
+# once in a few hundred under load) is said and tried again, so that it is not
+# taken for a missing value.
 reg_value() {
-  wine reg query "$1" /v "$2" ${3:-} 2>/dev/null | tr -d '\r' |
+  local out code attempt
+  for attempt in 1 2 3; do
+    out=$(WINEDEBUG=-all,err+all wine reg query "$1" /v "$2" ${3:-} 2>&1)
+    code=$?
+    [ "$code" = 0 ] || [[ $out == *"Unable to find"* ]] && break
+    echo "note: reg query $2 failed (exit $code, attempt $attempt): $out" >&2
+  done
+  printf '%s\n' "$out" | tr -d '\r' |
     awk -v name="$2" '$1 == name { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print; exit }'
 }
 
