@@ -61,6 +61,9 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+# Wine with its error messages on (a crash, a library that does not load), for
+# what a failed case prints.
+wine_reporting() { WINEDEBUG=-all,err+all wine "$@"; }
 winpath() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 unixpath() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
@@ -84,9 +87,7 @@ run_setup() {
   local wait_server=yes
   [ "$1" = --leave-running ] && { wait_server=no; shift; }
   local start=$(date +%s%N)
-  # Wine's error messages (a crash of the setup or of what it runs, a library
-  # that does not load) end up in the output printed when a case fails.
-  WINEDEBUG=-all,err+all wine "$@" >"$work/setup-out.txt" 2>&1
+  wine_reporting "$@" >"$work/setup-out.txt" 2>&1
   exit_code=$?
   [ "$wait_server" = yes ] && wineserver -w
   local ms=$((($(date +%s%N) - start) / 1000000))
@@ -100,7 +101,7 @@ run_setup() {
 reg_value() {
   local out code attempt
   for attempt in 1 2 3; do
-    out=$(WINEDEBUG=-all,err+all wine reg query "$1" /v "$2" ${3:-} 2>&1)
+    out=$(wine_reporting reg query "$1" /v "$2" ${3:-} 2>&1)
     code=$?
     [ "$code" = 0 ] || [[ $out == *"Unable to find"* ]] && break
     echo "note: reg query $2 failed (exit $code, attempt $attempt): $out" >&2
@@ -123,29 +124,32 @@ register_pv_only() {
   wine reg add "HKCU\\$runtime_key" /v pv /t REG_SZ /d 143.0.3650.58 /reg:32 /f >/dev/null 2>&1
 }
 
-# helper_status: what the setup helper (the one packed into the installer)
-# says about the runtime for the installed client; sets $status_code and
-# $status_text.
-helper_status() {
-  wine "$build/installer/velmora-setup-helper.exe" runtime-status --dir "$(winpath "$install_dir")" \
-    >"$work/status.txt" 2>/dev/null
-  status_code=$?
-  status_text=$(iconv -f UTF-16 -t UTF-8 "$work/status.txt" 2>/dev/null | tr -d '\r')
+# ask_helper <command> [options...]: runs the setup helper (the one packed into
+# the installer) for the installed client's folder; sets $helper_code and
+# $helper_text (what it writes, UTF-16 as the installer reads it); Wine's own
+# messages go to $work/helper-err.txt.
+ask_helper() {
+  wine_reporting "$build/installer/velmora-setup-helper.exe" "$1" --dir "$(winpath "$install_dir")" \
+    "${@:2}" >"$work/helper-out.txt" 2>"$work/helper-err.txt"
+  helper_code=$?
+  helper_text=$(iconv -f UTF-16 -t UTF-8 "$work/helper-out.txt" 2>/dev/null | tr -d '\r')
 }
+
+# client_windows <pid>: the X ids of that client's main windows, one a line.
+client_windows() { xdotool search --all --pid "$1" --name '^VelmoraAI' 2>/dev/null; }
 
 # explain_close_client: after a setup that did not get past closing the
 # client, what the helper says when asked again with the installer's own
 # arguments, and which windows of the prefix it could have asked.
 explain_close_client() {
   echo "--- the setup helper, asked again to close the installed client"
-  WINEDEBUG=-all,err+all wine "$build/installer/velmora-setup-helper.exe" close-client \
-    --dir "$(winpath "$install_dir")" --owner 0 --lang 1033 --silent >"$work/close.txt" 2>"$work/close-err.txt"
-  echo "exit code $?"
-  iconv -f UTF-16 -t UTF-8 "$work/close.txt" 2>/dev/null | tr -d '\r'
-  cat "$work/close-err.txt"
+  ask_helper close-client --owner 0 --lang 1033 --silent
+  echo "exit code $helper_code"
+  echo "$helper_text"
+  cat "$work/helper-err.txt"
   echo "--- client windows on the display"
   for pid in "${client_pids[@]}"; do
-    echo "pid $pid ($(ps -o stat= -p "$pid" 2>/dev/null)): $(xdotool search --all --pid "$pid" --name '^VelmoraAI' 2>/dev/null | tr '\n' ' ')"
+    echo "pid $pid ($(ps -o stat= -p "$pid" 2>/dev/null)): $(client_windows "$pid" | tr '\n' ' ')"
   done
 }
 
@@ -162,7 +166,7 @@ start_client() {
   client_window=
   unset VELMORA_FAKE_WEBVIEW2_JOURNAL
   for _ in $(seq 240); do
-    id=$(xdotool search --all --pid "$client_pid" --name '^VelmoraAI' 2>/dev/null | head -1)
+    id=$(client_windows "$client_pid" | head -1)
     [ -n "$id" ] && grep -qF "WebView.Navigate(https://velmora.ai/)" "$journal" 2>/dev/null && break
     kill -0 "$client_pid" 2>/dev/null || break
     sleep 0.25
@@ -285,10 +289,10 @@ case $case_name in
     check "desktop shortcut target" "$(winpath "$install_dir")\\orvix-desktop.exe" \
       "$(shortcut_target "$users/Desktop/VelmoraAI.lnk")"
     check_uninstall_entry 1.0.0
-    helper_status
-    check "the helper finds the runtime" 0 "$status_code"
+    ask_helper runtime-status
+    check "the helper finds the runtime" 0 "$helper_code"
     contains "the helper says what the client's discovery finds" \
-      "the client finds 143.0.3650.58 in $(winpath "$runtime")" "$status_text"
+      "the client finds 143.0.3650.58 in $(winpath "$runtime")" "$helper_text"
     # The shortcut's target is the program the user starts.
     client_starts_and_closes "silent install" "$(unixpath "$(shortcut_target "$start_menu/VelmoraAI.lnk")")"
     # The administrators' switch leaves the desktop alone.
@@ -315,10 +319,10 @@ case $case_name in
     fi
     if [ "$case_name" = runtime-stale-pv ]; then
       register_pv_only
-      helper_status
-      check "the helper: a pv alone is no runtime" 10 "$status_code"
+      ask_helper runtime-status
+      check "the helper: a pv alone is no runtime" 10 "$helper_code"
       contains "the helper says the client would find none" \
-        "registered under HKCU\\Software, but the client finds no runtime" "$status_text"
+        "registered under HKCU\\Software, but the client finds no runtime" "$helper_text"
     fi
     start_server "$work/www"
     path=/redirect/MicrosoftEdgeWebview2Setup.exe
@@ -346,10 +350,10 @@ case $case_name in
       cmp -s "$runtime/EBWebView/x64/EmbeddedBrowserWebView.dll" \
         "$user_runtime/EBWebView/x64/EmbeddedBrowserWebView.dll" ||
         fail "the stand-in did not install the runtime folder"
-      helper_status
-      check "the helper finds the runtime now" 0 "$status_code"
+      ask_helper runtime-status
+      check "the helper finds the runtime now" 0 "$helper_code"
       contains "the helper says the client finds the installed copy" \
-        "the client finds 143.0.3650.58 in $(winpath "$user_runtime")" "$status_text"
+        "the client finds 143.0.3650.58 in $(winpath "$user_runtime")" "$helper_text"
       client_starts_and_closes "after the runtime's download" "$install_dir/orvix-desktop.exe"
     else
       # Refused: reported by the exit code, never run, client installed anyway.
