@@ -306,10 +306,8 @@ check_uninstalled() {
 }
 
 check_removed() {
+  check_uninstalled
   [ ! -e "$install_dir" ] || fail "install folder left: $(ls "$install_dir")"
-  [ ! -e "$start_menu/VelmoraAI.lnk" ] || fail "start menu shortcut left"
-  [ ! -e "$users/Desktop/VelmoraAI.lnk" ] || fail "desktop shortcut left"
-  wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "uninstall entry left"
 }
 
 # quiet_uninstall: runs the entry's QuietUninstallString as an administrator's
