@@ -49,11 +49,17 @@ if [ -n "${ORVIX_SIGN_CERT:-}" ] || [ -n "${ORVIX_SIGN_KEY:-}" ]; then
   sign_defines=("-DSIGN_SCRIPT=$here/sign.sh")
 fi
 
+# The wizard's welcome and finish pages show our mark on a white panel at
+# MUI's 96-DPI size (164x314), made from the artwork at build time.
+rsvg-convert -w 112 -h 112 "$here/../resources/icon/velmora.svg" -o "$work/mark.png"
+convert -size 164x314 xc:white "$work/mark.png" -gravity north -geometry +0+48 -composite \
+  -alpha off -type TrueColor "BMP3:$work/wizard.bmp"
+
 abs() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
 mkdir -p "$(dirname "$out")"
 args=("-DIDENTITY_NSH=$(abs "$identity")" "-DOUTFILE=$(abs "$out")"
       "-DCLIENT_EXE=$(abs "$work/client.exe")" "-DHELPER_EXE=$(abs "$work/setup-helper.exe")"
-      "-DICON=$(abs "$icon")")
+      "-DICON=$(abs "$icon")" "-DWIZARD_BITMAP=$(abs "$work/wizard.bmp")")
 # From the script's folder, which its includes are relative to; -INPUTCHARSET
 # UTF8: the scripts hold Chinese texts.
 cd "$here"

@@ -18,3 +18,21 @@ LangString ClientStillRunning ${LANG_ENGLISH} "${PRODUCT_NAME} is still running.
 LangString ClientStillRunning ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 仍在运行。请关闭它后重新运行安装程序。"
 LangString SetupDescription ${LANG_ENGLISH} "${PRODUCT_NAME} Setup"
 LangString SetupDescription ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 安装程序"
+
+; Upgrades, files that cannot be written, a finish without the runtime, and
+; the addresses they and the Apps & features entry give (the same as the
+; client's home page and its missing-runtime dialog; a native test compares).
+!define PRODUCT_URL "https://velmora.ai/"
+!define RUNTIME_DOWNLOAD_PAGE "https://developer.microsoft.com/en-us/microsoft-edge/webview2/"
+LangString WelcomeText ${LANG_ENGLISH} "This will install ${PRODUCT_NAME} ${PRODUCT_VERSION} for your account; no administrator rights are needed.$\r$\n$\r$\nIf ${PRODUCT_NAME} is running, the setup asks it to close before replacing it.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_SIMPCHINESE} "将为您的帐户安装 ${PRODUCT_NAME} ${PRODUCT_VERSION}，不需要管理员权限。$\r$\n$\r$\n如果 ${PRODUCT_NAME} 正在运行，安装程序会先请它关闭，再替换文件。$\r$\n$\r$\n单击“下一步”继续。"
+LangString NewerInstalled ${LANG_ENGLISH} "A newer version of ${PRODUCT_NAME} ($installed_version) is installed.$\r$\n$\r$\nReplace it with version ${PRODUCT_VERSION}?"
+LangString NewerInstalled ${LANG_SIMPCHINESE} "已安装较新版本的 ${PRODUCT_NAME}（$installed_version）。$\r$\n$\r$\n要替换为 ${PRODUCT_VERSION} 版吗？"
+LangString FileWriteFailed ${LANG_ENGLISH} "Setup could not write $failed_file.$\r$\n$\r$\nA program may still be using it. Close that program and click Retry, or click Cancel to stop the setup; ${PRODUCT_NAME} then stays at the version installed before."
+LangString FileWriteFailed ${LANG_SIMPCHINESE} "安装程序无法写入 $failed_file。$\r$\n$\r$\n可能有程序仍在使用该文件。请关闭该程序后单击“重试”，或单击“取消”停止安装；${PRODUCT_NAME} 将保持之前安装的版本。"
+LangString FileRemoveFailed ${LANG_ENGLISH} "$INSTDIR\${PRODUCT_EXE} could not be removed; a program may still be using it. Nothing was removed. Close that program and run the uninstaller again."
+LangString FileRemoveFailed ${LANG_SIMPCHINESE} "无法删除 $INSTDIR\${PRODUCT_EXE}，可能有程序仍在使用该文件。未删除任何内容。请关闭该程序后重新运行卸载程序。"
+LangString FinishRuntimeMissingTitle ${LANG_ENGLISH} "The WebView2 runtime is missing"
+LangString FinishRuntimeMissingTitle ${LANG_SIMPCHINESE} "缺少 WebView2 运行时"
+LangString FinishRuntimeMissing ${LANG_ENGLISH} "${PRODUCT_NAME} is installed, but cannot start until the WebView2 runtime is installed.$\r$\n$\r$\nGet it from ${RUNTIME_DOWNLOAD_PAGE} or run this setup again."
+LangString FinishRuntimeMissing ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 已安装，但在安装 WebView2 运行时之前无法启动。$\r$\n$\r$\n请从 ${RUNTIME_DOWNLOAD_PAGE} 获取，或重新运行此安装程序。"

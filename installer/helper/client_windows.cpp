@@ -1,9 +1,12 @@
 #include "installer/helper/client_windows.h"
 
-#include "base/text.h"
+#include "host/engine/missing_runtime.h"
 
 namespace orvix::installer {
 namespace {
+
+// The window class of every dialog box, the task dialog included.
+constexpr std::string_view kDialogClass = "#32770";
 
 std::string with_backslashes(std::string_view path) {
   std::string out(path);
@@ -21,14 +24,16 @@ std::string installed_client_path(std::string_view install_dir, std::string_view
   return dir + "\\" + std::string(exe_name);
 }
 
-bool is_installed_client(std::string_view process_image, std::string_view client_path) {
-  // The extended-length prefix names the same file.
-  constexpr std::string_view kLongPrefix = "\\\\?\\";
-  std::string image = with_backslashes(process_image);
-  if (std::string_view(image).substr(0, kLongPrefix.size()) == kLongPrefix) {
-    image.erase(0, kLongPrefix.size());
+CloseRequest close_request_for(std::string_view window_class, std::string_view title,
+                               std::string_view client_window_class) {
+  if (!client_window_class.empty() && window_class == client_window_class) {
+    return CloseRequest::CloseWindow;
   }
-  return !client_path.empty() && iequals_ascii(image, with_backslashes(client_path));
+  // Other dialogs of the client (a download's save dialog) are the user's business.
+  if (window_class == kDialogClass && title == host::kMissingRuntimeTitle) {
+    return CloseRequest::AnswerDialog;
+  }
+  return CloseRequest::None;
 }
 
 }  // namespace orvix::installer

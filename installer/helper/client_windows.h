@@ -1,7 +1,9 @@
-// Which running windows the installer may ask to close before it replaces the
-// client. Any program can register a window of the client's class, so the
-// class alone only finds candidates: a window is asked to close only when its
-// process runs the client from the folder being installed to.
+// Which running windows the installer answers before it replaces the client.
+// Any program can register a window of the client's class or show a dialog
+// with the client's title, so these only find candidates: a window is
+// answered only when its process runs the installed client's file (the
+// platform adapter compares the files themselves, so a client started through
+// a short name, a substituted drive or a linked folder is found as well).
 #pragma once
 
 #include <string>
@@ -9,12 +11,23 @@
 
 namespace orvix::installer {
 
-// The client's executable inside `install_dir`, for comparing with process
-// image paths: "<dir>\<exe>" with one backslash between, whatever the
-// separators and trailing separators `install_dir` was given with.
+// The client's executable inside `install_dir`: "<dir>\<exe>" with one
+// backslash between, whatever the separators and trailing separators
+// `install_dir` was given with.
 std::string installed_client_path(std::string_view install_dir, std::string_view exe_name);
 
-// Windows paths compare without regard to ASCII case and separator style.
-bool is_installed_client(std::string_view process_image, std::string_view client_path);
+enum class CloseRequest {
+  None,
+  // The client's main window: WM_CLOSE ends the client as its close box does.
+  CloseWindow,
+  // The client's missing-runtime dialog, shown before its main window can
+  // close: its OK button ends the client as the user's answer does.
+  AnswerDialog,
+};
+
+// What to send a top-level window of the installed client's process, by its
+// window class and title.
+CloseRequest close_request_for(std::string_view window_class, std::string_view title,
+                               std::string_view client_window_class);
 
 }  // namespace orvix::installer

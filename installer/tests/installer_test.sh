@@ -23,14 +23,26 @@
 #   runtime-untrusted   one signed by a root the system does not trust, likewise
 #   runtime-tampered    one changed after signing, likewise
 #   runtime-plain-http  a redirect from the server to plain http elsewhere is refused
-#   upgrade-uninstall   0.9.0 then 1.0.0 keeps the profile; uninstall keeps it,
-#                       uninstall with /DELETEDATA removes it
+#   upgrade-uninstall   0.9.0 then 1.0.0 keeps the profile, goes where 0.9.0 is
+#                       despite /D and leaves out the desktop shortcut the user
+#                       deleted; 0.9.0 again is refused (exit 5); the quiet
+#                       uninstall command has done its work when it returns and
+#                       keeps the profile, uninstall with /DELETEDATA removes it
 #   upgrade-running     0.9.0 running while 1.0.0 installs: it is asked to close,
 #                       ends with 0, the upgrade completes; another copy of the
 #                       client running from elsewhere is left alone
-#   upgrade-hung        0.9.0 running but not answering: the silent upgrade stops
-#                       with exit code 2 and leaves 0.9.0 in place; the client,
-#                       answering again, finds the request to close and ends with 0
+#   upgrade-hung        0.9.0, started through its short 8.3 path, running but not
+#                       answering: the silent upgrade stops with exit code 2 and
+#                       leaves 0.9.0 in place; the client, answering again, finds
+#                       the request to close and ends with 0
+#   upgrade-locked      0.9.0's client held open by another program: the upgrade
+#                       stops with exit code 4 and 0.9.0 stays, files and entry;
+#                       the quiet uninstall command then answers 4 and removes
+#                       nothing, and once the file is free answers 0, all removed
+#   upgrade-missing-runtime
+#                       0.9.0 waiting on its missing-runtime dialog: the setup
+#                       run to mend it answers the dialog, the client ends with
+#                       its start-up failure code 101, and the upgrade completes
 #   signed              a test certificate: osslsigncode verify accepts the
 #                       installer, the uninstaller and the client
 # Prints the install and uninstall times it measures (not asserted).
@@ -48,6 +60,7 @@ source "$here/../../tests/system/lib.sh"
 installer=$(ls "$build"/installer/*-setup.exe | head -1)
 tools=$build/installer/tests
 failures=0
+case_date=$(date +%Y%m%d)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvix-installer-$case_name.XXXXXX")
 export WINEPREFIX=$work/prefix
 server_pid=
@@ -153,18 +166,25 @@ explain_close_client() {
   done
 }
 
-# start_client <exe> <journal>: starts a client from its own folder, the
-# recording runtime writing its calls to <journal>; once its web view has
-# navigated to the home page, sets $client_pid and $client_window.
-start_client() {
-  local exe=$1 journal=$2 id=
+# launch_client <exe> <journal> [<path to start it by>]: starts a client from
+# its own folder (by its Unix path, or by the Windows path given), the
+# recording runtime writing its calls to <journal>; sets $client_pid.
+launch_client() {
+  local exe=$1 journal=$2
   export VELMORA_FAKE_WEBVIEW2_JOURNAL
   VELMORA_FAKE_WEBVIEW2_JOURNAL=$(winpath "$journal")
-  bash -c 'cd "$(dirname "$1")" && exec wine "$1"' _ "$exe" >/dev/null 2>"$journal.stderr" &
+  bash -c 'cd "$(dirname "$1")" && exec wine "$2"' _ "$exe" "${3:-$exe}" >/dev/null 2>"$journal.stderr" &
   client_pid=$!
   client_pids+=("$client_pid")
-  client_window=
   unset VELMORA_FAKE_WEBVIEW2_JOURNAL
+}
+
+# start_client <exe> <journal> [<path to start it by>]: launch_client; once its
+# web view has navigated to the home page, sets $client_window.
+start_client() {
+  local exe=$1 journal=$2 id=
+  launch_client "$@"
+  client_window=
   for _ in $(seq 240); do
     id=$(client_windows "$client_pid" | head -1)
     [ -n "$id" ] && grep -qF "WebView.Navigate(https://velmora.ai/)" "$journal" 2>/dev/null && break
@@ -257,11 +277,17 @@ check_uninstall_entry() {
   local -A want=(
     [DisplayName]=VelmoraAI [DisplayVersion]=$version [Publisher]=orvix
     [DisplayIcon]="$dir_w\\orvix-desktop.exe" [InstallLocation]="$dir_w"
-    [UninstallString]="\"$dir_w\\uninstall.exe\"" [QuietUninstallString]="\"$dir_w\\uninstall.exe\" /S"
+    [UninstallString]="\"$dir_w\\uninstall.exe\""
+    [QuietUninstallString]="\"$dir_w\\uninstall.exe\" /S _?=$dir_w"
+    [URLInfoAbout]=https://velmora.ai/ [HelpLink]=https://velmora.ai/
     [NoModify]=0x1 [NoRepair]=0x1)
   for name in "${!want[@]}"; do
     check "entry $name" "${want[$name]}" "$(reg_value "$uninstall_key" "$name")"
   done
+  local installed_on
+  installed_on=$(reg_value "$uninstall_key" InstallDate)
+  [ "$installed_on" = "$case_date" ] || [ "$installed_on" = "$(date +%Y%m%d)" ] ||
+    fail "entry InstallDate \"$installed_on\", the test ran on $case_date"
   # The size in KiB of what was installed: the client and the uninstaller.
   local size_kb expected_kb
   size_kb=$(( $(reg_value "$uninstall_key" EstimatedSize) ))
@@ -270,11 +296,46 @@ check_uninstall_entry() {
     fail "EstimatedSize $size_kb KiB, files take $expected_kb KiB"
 }
 
-check_removed() {
-  [ ! -e "$install_dir" ] || fail "install folder left: $(ls "$install_dir")"
+# The uninstall's work: program, shortcuts and entry (the uninstaller's own
+# file and the folder may go a moment after a quiet uninstall has returned).
+check_uninstalled() {
+  [ ! -e "$install_dir/orvix-desktop.exe" ] || fail "the client is left"
   [ ! -e "$start_menu/VelmoraAI.lnk" ] || fail "start menu shortcut left"
   [ ! -e "$users/Desktop/VelmoraAI.lnk" ] || fail "desktop shortcut left"
   wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "uninstall entry left"
+}
+
+check_removed() {
+  check_uninstalled
+  [ ! -e "$install_dir" ] || fail "install folder left: $(ls "$install_dir")"
+}
+
+# quiet_uninstall: runs the entry's QuietUninstallString as an administrator's
+# tool does and takes its exit code as the answer: nothing it started is waited
+# for, so what it reports must be done when it returns. Sets $exit_code.
+quiet_uninstall() {
+  local command exe args
+  command=$(reg_value "$uninstall_key" QuietUninstallString)
+  [[ $command == \"*\"* ]] || { fail "QuietUninstallString [$command]"; return; }
+  exe=${command#\"}
+  exe=${exe%%\"*}
+  read -ra args <<<"${command#\"$exe\"}"
+  run_setup --leave-running "$exe" "${args[@]}"
+}
+
+# hold_file <file>: another program keeps <file> open, so it can be neither
+# replaced nor deleted; sets $holder_pid.
+hold_file() {
+  wine "$tools/orvix-hold-file.exe" "$(winpath "$1")" >"$work/hold.txt" 2>/dev/null &
+  holder_pid=$!
+  client_pids+=("$holder_pid")
+  for _ in $(seq 240); do
+    grep -q holding "$work/hold.txt" 2>/dev/null && return
+    running "$holder_pid" || break
+    sleep 0.25
+  done
+  fail "could not hold $1: $(cat "$work/hold.txt")"
+  exit 1
 }
 
 case $case_name in
@@ -382,16 +443,26 @@ case $case_name in
     check "0.9.0 exit code" 0 "$exit_code"
     check "0.9.0 entry" 0.9.0 "$(reg_value "$uninstall_key" DisplayVersion)"
     mkdir -p "$profile_dir" && echo "signed in" >"$profile_dir/kept.txt"
-    run_setup "$installer" /S
+    # The user deleted the desktop shortcut; an upgrade asked to go elsewhere
+    # replaces the installed copy where it is.
+    rm "$users/Desktop/VelmoraAI.lnk" || fail "0.9.0 made no desktop shortcut"
+    run_setup "$installer" /S "/D=$(winpath "$work")\elsewhere"
     echo "upgrade time under Wine: ${elapsed} s"
     check "upgrade exit code" 0 "$exit_code"
     check_installed_program
     check_uninstall_entry 1.0.0
     check "profile kept by the upgrade" "signed in" "$(cat "$profile_dir/kept.txt" 2>/dev/null)"
+    [ ! -e "$users/Desktop/VelmoraAI.lnk" ] || fail "the upgrade made the deleted desktop shortcut again"
+    [ ! -e "$work/elsewhere" ] || fail "the upgrade installed a second copy: $(ls "$work/elsewhere")"
+    run_setup "$work/old-setup.exe" /S
+    check "a silent downgrade is refused with" 5 "$exit_code"
+    check "the newer version stays recorded" 1.0.0 "$(reg_value "$uninstall_key" DisplayVersion)"
 
-    run_setup "$install_dir/uninstall.exe" /S
+    quiet_uninstall
     echo "uninstall time under Wine: ${elapsed} s"
-    check "uninstall exit code" 0 "$exit_code"
+    check "quiet uninstall exit code" 0 "$exit_code"
+    check_uninstalled
+    wineserver -w
     check_removed
     check "profile kept by the uninstaller" "signed in" "$(cat "$profile_dir/kept.txt" 2>/dev/null)"
 
@@ -409,7 +480,14 @@ case $case_name in
     build_variant "$work/old-setup.exe" -DPRODUCT_VERSION=0.9.0 -DPRODUCT_VERSION_QUAD=0.9.0.0 || exit 1
     run_setup "$work/old-setup.exe" /S
     check "0.9.0 exit code" 0 "$exit_code"
-    start_client "$install_dir/orvix-desktop.exe" "$work/journal-installed.txt" || exit 1
+    start_by=
+    if [ "$case_name" = upgrade-hung ]; then
+      # Started by another name for the same file, whose text the helper
+      # cannot match with the install folder's.
+      start_by=$(winepath -s "$(winpath "$install_dir/orvix-desktop.exe")" 2>/dev/null | tr -d '\r')
+      [[ $start_by == *~* ]] || fail "no short name for the install folder: $start_by"
+    fi
+    start_client "$install_dir/orvix-desktop.exe" "$work/journal-installed.txt" $start_by || exit 1
     installed_pid=$client_pid
     if [ "$case_name" = upgrade-running ]; then
       # The same program from another folder has the same window class; it is
@@ -454,6 +532,64 @@ case $case_name in
       check "the upgrade once the client is closed" 0 "$exit_code"
       check_uninstall_entry 1.0.0
     fi
+    ;;
+
+  upgrade-locked)
+    register_recording_runtime
+    # 0.9.0's client differs from 1.0.0's (data after its image), so that what
+    # stayed on disk can be told apart.
+    cp "$build/app/orvix-desktop.exe" "$work/old-client.exe" && echo 0.9.0 >>"$work/old-client.exe"
+    build_variant "$work/old-setup.exe" --client "$work/old-client.exe" -DPRODUCT_VERSION=0.9.0 \
+      -DPRODUCT_VERSION_QUAD=0.9.0.0 || exit 1
+    run_setup "$work/old-setup.exe" /S
+    check "0.9.0 exit code" 0 "$exit_code"
+    hold_file "$install_dir/orvix-desktop.exe"
+    run_setup --leave-running "$installer" /S
+    check "upgrade exit code (a file could not be written)" 4 "$exit_code"
+    cmp -s "$work/old-client.exe" "$install_dir/orvix-desktop.exe" || fail "0.9.0's client was changed"
+    check "the 0.9.0 entry is left in place" 0.9.0 "$(reg_value "$uninstall_key" DisplayVersion)"
+    quiet_uninstall
+    check "quiet uninstall exit code (a file could not be removed)" 4 "$exit_code"
+    [ -f "$install_dir/uninstall.exe" ] || fail "the uninstaller removed itself"
+    check "the entry is left in place" 0.9.0 "$(reg_value "$uninstall_key" DisplayVersion)"
+    [ -e "$start_menu/VelmoraAI.lnk" ] || fail "the start menu shortcut was removed"
+    kill "$holder_pid" && wait "$holder_pid" 2>/dev/null
+    quiet_uninstall
+    check "quiet uninstall exit code once the file is free" 0 "$exit_code"
+    check_uninstalled
+    wineserver -w
+    check_removed
+    ;;
+
+  upgrade-missing-runtime)
+    # 0.9.0 installed without a runtime: its download finds no server.
+    start_server "$work"
+    kill "$server_pid" && wait "$server_pid" 2>/dev/null
+    server_pid=
+    build_variant "$work/old-setup.exe" -DPRODUCT_VERSION=0.9.0 -DPRODUCT_VERSION_QUAD=0.9.0.0 \
+      "-DBOOTSTRAPPER_URL=http://127.0.0.1:$port/MicrosoftEdgeWebview2Setup.exe" || exit 1
+    run_setup "$work/old-setup.exe" /S
+    check "0.9.0 exit code (runtime missing)" 3 "$exit_code"
+    launch_client "$install_dir/orvix-desktop.exe" "$work/journal-installed.txt"
+    for _ in $(seq 240); do
+      xdotool search --all --pid "$client_pid" --name '^Error$' >/dev/null 2>&1 && break
+      running "$client_pid" || break
+      sleep 0.25
+    done
+    xdotool search --all --pid "$client_pid" --name '^Error$' >/dev/null 2>&1 ||
+      { fail "the client shows no missing-runtime dialog: $(cat "$work/journal-installed.txt.stderr")"; exit 1; }
+    # The user mends it: the runtime is there now, and the setup runs again.
+    register_recording_runtime
+    run_setup --leave-running "$installer" /S
+    echo "upgrade time under Wine, answering the missing-runtime dialog: ${elapsed} s"
+    check "upgrade exit code" 0 "$exit_code"
+    [ "$exit_code" = 0 ] || explain_close_client
+    wait_for_exit "$client_pid" 60
+    check "the client, its dialog answered, ends with its start-up failure code" 101 $?
+    contains "and reports the missing runtime" "Could not find the webview runtime" \
+      "$(cat "$work/journal-installed.txt.stderr")"
+    check_installed_program
+    check_uninstall_entry 1.0.0
     ;;
 
   signed)

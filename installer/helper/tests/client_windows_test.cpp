@@ -18,26 +18,28 @@ TEST(ClientWindows, InstalledClientPath) {
   for (const auto& c : cases) EXPECT_EQ(installed_client_path(c.dir, "orvix-desktop.exe"), c.path);
 }
 
-TEST(ClientWindows, OnlyTheClientInTheInstallFolderIsAskedToClose) {
-  const std::string client =
-      installed_client_path("C:\\Users\\a\\Programs\\VelmoraAI", "orvix-desktop.exe");
+TEST(ClientWindows, WhatEachWindowOfTheInstalledClientIsSent) {
   const struct {
-    const char* image;
-    bool ours;
+    const char* window_class;
+    const char* title;
+    CloseRequest request;
   } cases[] = {
-      {"C:\\Users\\a\\Programs\\VelmoraAI\\orvix-desktop.exe", true},
-      {"c:\\users\\A\\PROGRAMS\\velmoraai\\ORVIX-DESKTOP.EXE", true},
-      {"C:/Users/a/Programs/VelmoraAI/orvix-desktop.exe", true},
-      {"\\\\?\\C:\\Users\\a\\Programs\\VelmoraAI\\orvix-desktop.exe", true},
-      // Another copy of the client, or another program with the same window class.
-      {"C:\\Users\\a\\Downloads\\orvix-desktop.exe", false},
-      {"C:\\Users\\a\\Programs\\VelmoraAI\\other.exe", false},
-      {"C:\\Users\\a\\Programs\\VelmoraAI\\orvix-desktop.exe.bak", false},
-      {"C:\\Users\\a\\Programs\\VelmoraAI\\sub\\orvix-desktop.exe", false},
-      {"", false},
+      {"VelmoraShell", "VelmoraAI", CloseRequest::CloseWindow},
+      {"VelmoraShell", "", CloseRequest::CloseWindow},
+      // The missing-runtime task dialog, as the client shows it.
+      {"#32770", "Error", CloseRequest::AnswerDialog},
+      // The client's other dialogs, and windows of other classes.
+      {"#32770", "Save As", CloseRequest::None},
+      {"#32770", "", CloseRequest::None},
+      {"velmorashell", "VelmoraAI", CloseRequest::None},
+      {"Chrome_WidgetWin_0", "Error", CloseRequest::None},
+      {"", "", CloseRequest::None},
   };
-  for (const auto& c : cases) EXPECT_EQ(is_installed_client(c.image, client), c.ours) << c.image;
-  EXPECT_FALSE(is_installed_client("", ""));
+  for (const auto& c : cases) {
+    EXPECT_EQ(close_request_for(c.window_class, c.title, "VelmoraShell"), c.request)
+        << c.window_class << " / " << c.title;
+  }
+  EXPECT_EQ(close_request_for("", "", ""), CloseRequest::None);
 }
 
 }  // namespace

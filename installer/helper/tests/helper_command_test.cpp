@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <sstream>
 
+#include "host/engine/missing_runtime.h"
 #include "installer/helper/helper_exit.h"
+#include "manifest/manifest.h"
 
 namespace orvix::installer {
 namespace {
@@ -85,6 +88,24 @@ TEST(HelperCommand, InstallerScriptKnowsTheSameExitCodes) {
       {"HELPER_EXIT_CLIENT_STILL_RUNNING", kExitClientStillRunning},
   };
   EXPECT_EQ(defined, expected);
+}
+
+// The addresses the installer's texts and Apps & features entry give are the
+// ones the client itself uses.
+TEST(HelperCommand, InstallerAddressesAreTheClients) {
+  std::ifstream file(ORVIX_STRINGS_NSH);
+  ASSERT_TRUE(file) << ORVIX_STRINGS_NSH;
+  std::map<std::string, std::string> defined;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::istringstream words(line);
+    std::string directive, name, value;
+    if (words >> directive >> name >> std::quoted(value) && directive == "!define") {
+      defined[name] = value;
+    }
+  }
+  EXPECT_EQ(defined["PRODUCT_URL"], manifest::BuiltinTexts{}.home_page_url);
+  EXPECT_EQ(defined["RUNTIME_DOWNLOAD_PAGE"], host::kRuntimeDownloadUrl);
 }
 
 }  // namespace
