@@ -136,9 +136,9 @@ TEST(BootstrapScriptsTest, EveryScriptIsMainFrameOnlyAndFullyRendered) {
 // filled in.
 TEST(BootstrapScriptsTest, FormsDifferOnlyInThePlatformsValues) {
   const auto windows = render(main_window(), windows_form());
-  const auto linux = render(main_window(), linux_form());
+  const auto linux_scripts = render(main_window(), linux_form());
   ASSERT_EQ(windows.size(), 9u);
-  ASSERT_EQ(linux.size(), 9u);
+  ASSERT_EQ(linux_scripts.size(), 9u);
   const std::vector<std::pair<std::string, std::string>> values = {
       {"window.chrome.webview.postMessage(s)", "window.webkit.messageHandlers.ipc.postMessage(s)"},
       {R"(const platformName = "windows";)", R"(const platformName = "linux";)"},
@@ -155,7 +155,7 @@ TEST(BootstrapScriptsTest, FormsDifferOnlyInThePlatformsValues) {
         at += to.size();
       }
     }
-    EXPECT_EQ(swapped, linux[i].source) << "script " << i;
+    EXPECT_EQ(swapped, linux_scripts[i].source) << "script " << i;
   }
 }
 
