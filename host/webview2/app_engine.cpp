@@ -7,6 +7,7 @@
 #include "assets/handler.h"
 #include "assets/origin.h"
 #include "base/fatal.h"
+#include "base/startup_trace.h"
 #include "bridge/channel.h"
 #include "bridge/channel_data.h"
 #include "bridge/identifiers.h"
@@ -126,6 +127,7 @@ Result<WebViewHooks> hooks_for(const win32::WebviewRequest& request, const WebVi
 
 Result<std::unique_ptr<win32::Webview>> create_app_webview(const win32::WebviewRequest& request,
                                                            const Loader* loader) {
+  startup_mark("web view: start");
   auto live = std::make_shared<LiveView>();
   WebViewSetup setup;
   setup.main_window = request.window.hwnd();
@@ -145,6 +147,7 @@ Result<std::unique_ptr<win32::Webview>> create_app_webview(const win32::WebviewR
       (void)live->view->set_color_scheme(theme->theme);
     }
   });
+  startup_mark("web view: created");
   return std::unique_ptr<win32::Webview>(new AppWebview(std::move(live)));
 }
 

@@ -1,5 +1,6 @@
 #include "host/win32/message_window.h"
 
+#include "base/startup_trace.h"
 #include "base/system_error.h"
 #include "host/win32/proc_guard.h"
 #include "host/win32/shell_messages.h"
@@ -31,6 +32,7 @@ Result<std::unique_ptr<MessageWindow>> MessageWindow::create(std::function<void(
   self->window_.reset(window);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self.get()));
   shell_messages();  // registered before any other thread might post
+  startup_mark("message window");
   return self;
 }
 

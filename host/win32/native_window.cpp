@@ -4,6 +4,7 @@
 #include <ole2.h>
 
 #include "base/fatal.h"
+#include "base/startup_trace.h"
 #include "base/system_error.h"
 #include "base/text.h"
 #include "host/win32/dpi.h"
@@ -127,6 +128,7 @@ Result<NativeWindow*> NativeWindow::create(const WindowParams& params, WindowEve
     return Error{"failed to create the window: " + system_error_text(error)};
   }
   self->window_ = window;
+  startup_mark("window: created, hidden");
   try {
     self->finish_creation(params);
   } catch (...) {
@@ -146,22 +148,26 @@ void NativeWindow::finish_creation(const WindowParams& params) {
   scale_ = scale_factor_for_dpi(window_dpi(window_));
   theme_ = apply_title_bar_theme(window_, preferred_theme_);
   set_flags(flags_);  // styles and the Close item of the hidden window
+  startup_mark("window: theme, styles");
 
   // The taskbar list is a COM object of this (the main) thread's apartment.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   apply_taskbar();
+  startup_mark("window: taskbar");
 
   if (params.icon) {
     if (auto icon = create_window_icon(*params.icon)) small_icon_ = std::move(*icon);
   }
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_.get()));
   SendMessageW(window_, WM_SETICON, ICON_BIG, 0);
+  startup_mark("window: icon");
 
   WindowFlags shown = flags_;
   shown.visible = params.flags.visible;
   shown.closable = params.flags.closable;
   shown.maximized = params.flags.maximized;
   set_flags(shown);
+  startup_mark("window: shown");
 
   if (params.flags.drag_and_drop) {
     drop_target_ = ComPtr<DropTarget>::adopt(
@@ -173,6 +179,7 @@ void NativeWindow::finish_creation(const WindowParams& params) {
     throw FatalError("SetWindowSubclass failed: " + system_error_text(GetLastError()));
   }
   RedrawWindow(window_, nullptr, nullptr, RDW_INTERNALPAINT);
+  startup_mark("window: drop target, subclass");
 }
 
 void NativeWindow::add_event_listener(WindowEventListener listener) {
