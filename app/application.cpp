@@ -137,7 +137,6 @@ class Application final : public host::win32::WindowEventSink {
     });
     if (!timer) throw FatalError(timer.error());
     timer_ = std::move(*timer);
-    runtime_available_ = engine_.runtime_available && engine_.runtime_available();
     return ok_status();
   }
 
@@ -180,13 +179,23 @@ class Application final : public host::win32::WindowEventSink {
     if (!engine_.create_webview) return ok_status();
     const std::vector<std::string> plugins = builder_.plugins.names();
     auto webview = engine_.create_webview(
-        {*native, config, context_, *messages_, builder_.invoke_key, plugins, runtime_available_});
+        {*native, config, context_, *messages_, builder_.invoke_key, plugins, runtime_available()});
     if (!webview) {
       DestroyWindow(native->hwnd());
       return Error{webview.error()};
     }
     windows_[config.label].webview = std::move(*webview);
     return ok_status();
+  }
+
+  // Asked once, when the first web view is about to be made: the runtime's
+  // discovery reads the registry and the disk, which the window does not need
+  // to appear.
+  bool runtime_available() {
+    if (!runtime_available_) {
+      runtime_available_ = engine_.runtime_available && engine_.runtime_available();
+    }
+    return *runtime_available_;
   }
 
   void on(run_event::Window& e) {
@@ -224,7 +233,7 @@ class Application final : public host::win32::WindowEventSink {
   RunControl control_;
   std::unique_ptr<MessageWindow> messages_;
   std::shared_ptr<TimerThread> timer_;
-  bool runtime_available_ = false;
+  std::optional<bool> runtime_available_;
   std::map<std::string, WindowEntry> windows_;
 };
 

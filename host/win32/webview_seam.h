@@ -67,8 +67,8 @@ struct WebviewRequest {
   const std::string& invoke_key;
   // Registered plug-ins in registration order (one navigation hook each).
   const std::vector<std::string>& plugins;
-  // The answer of the one runtime-presence check made when the run loop was
-  // created.
+  // The answer of the one runtime-presence check, made once the first window
+  // is on screen.
   bool runtime_available = false;
 };
 
@@ -76,7 +76,7 @@ struct WebviewRequest {
 // becomes "Failed to setup app: <message>" and exit code 101.
 using WebviewFactory = std::function<Result<std::unique_ptr<Webview>>(const WebviewRequest&)>;
 
-// Asked once, when the run loop is created.
+// Asked once, after the first window is created and shown.
 using RuntimeCheck = bool (*)();
 
 struct WebEngine {
