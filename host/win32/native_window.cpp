@@ -150,10 +150,8 @@ void NativeWindow::finish_creation(const WindowParams& params) {
   set_flags(flags_);  // styles and the Close item of the hidden window
   startup_mark("window: theme, styles");
 
-  // The taskbar list is a COM object of this (the main) thread's apartment.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  apply_taskbar();
-  startup_mark("window: taskbar");
+  // A window without a taskbar button loses it before anyone can see it.
+  if (skip_taskbar_) apply_taskbar_in_apartment();
 
   if (params.icon) {
     if (auto icon = create_window_icon(*params.icon)) small_icon_ = std::move(*icon);
@@ -168,6 +166,10 @@ void NativeWindow::finish_creation(const WindowParams& params) {
   shown.maximized = params.flags.maximized;
   set_flags(shown);
   startup_mark("window: shown");
+  // One that keeps its button has it once visible anyway: the taskbar list
+  // (and with it COM) can wait until the window is on screen.
+  if (!skip_taskbar_) apply_taskbar_in_apartment();
+  startup_mark("window: taskbar");
 
   if (params.flags.drag_and_drop) {
     drop_target_ = ComPtr<DropTarget>::adopt(
@@ -225,6 +227,12 @@ void NativeWindow::emit(WindowEvent event) {
 }
 
 void NativeWindow::apply_taskbar() { set_taskbar_button(window_, skip_taskbar_); }
+
+void NativeWindow::apply_taskbar_in_apartment() {
+  // The taskbar list is a COM object of this (the main) thread's apartment.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  apply_taskbar();
+}
 
 std::optional<FrameInsets> NativeWindow::frame_for(std::optional<uint32_t> dpi) const {
   const auto style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));

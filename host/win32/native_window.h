@@ -68,6 +68,7 @@ class NativeWindow final : public WindowHandle {
   bool on_erase_background(HDC dc);
   void on_destroy();
   void apply_taskbar();
+  void apply_taskbar_in_apartment();
   std::optional<FrameInsets> frame_for(std::optional<uint32_t> dpi) const;
 
   HWND window_ = nullptr;
