@@ -143,23 +143,32 @@ measure_startup() {
   local -a order=(client minimal imports traced)
   for who in "${order[@]}"; do : >"$dir/$who.ms"; done
   : >"$dir/trace.txt"
+  : >"$dir/failed-starts"
   # Warm Wine up first, so no program pays for the server's start.
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
   for i in $(seq "$rounds"); do
     for who in "${order[@]}"; do
-      case $who in
-        client) start_until_visible "$dir/orvix-desktop.exe" '^VelmoraAI' ;;
-        minimal) start_until_visible "$dir/velmora-minimal-window.exe" '^velmora minimal window$' ;;
-        imports) start_until_visible "$dir/velmora-minimal-window-imports.exe" '^velmora minimal window$' ;;
-        traced) start_until_visible "$dir/velmora-startup-trace.exe" '^VelmoraAI' "$dir/trace.err" ;;
-      esac || {
-        log "$who window did not appear"
-        return 1
-      }
+      # A start whose window never appears is no figure: it is said, with
+      # what the program wrote, and the program is started once more.
+      local attempt
+      for attempt in 1 2; do
+        : >"$dir/start.err"
+        case $who in
+          client) start_until_visible "$dir/orvix-desktop.exe" '^VelmoraAI' "$dir/start.err" ;;
+          minimal) start_until_visible "$dir/velmora-minimal-window.exe" '^velmora minimal window$' ;;
+          imports) start_until_visible "$dir/velmora-minimal-window-imports.exe" '^velmora minimal window$' ;;
+          traced) start_until_visible "$dir/velmora-startup-trace.exe" '^VelmoraAI' "$dir/start.err" ;;
+        esac && break
+        log "$who window did not appear (round $i, attempt $attempt); it wrote:"
+        sed 's/^/bench:   | /' "$dir/start.err" >&2 2>/dev/null
+        echo "$who, round $i: $(grep -v '^startup-trace' "$dir/start.err" 2>/dev/null | tr -d '\r' | paste -sd' ')" \
+          >>"$dir/failed-starts"
+        [ "$attempt" = 2 ] && return 1
+      done
       echo "$started_ms" >>"$dir/$who.ms"
       finish "$started_pid" "$started_window"
       if [ "$who" = traced ]; then
-        tr -d '\r' <"$dir/trace.err" | awk -v run="$i" -v seen="$started_ms" '
+        tr -d '\r' <"$dir/start.err" | awk -v run="$i" -v seen="$started_ms" '
           $1 == "startup-trace" { step = $3; for (f = 4; f <= NF; f++) step = step " " $f
                                   print run "\t" $2 "\t" step }
           END { print run "\t" seen "\tseen visible from outside (launch to window)" }' >>"$dir/trace.txt"
@@ -226,6 +235,10 @@ startup_details() {
   echo
   echo "start-up runs, ms: client $(paste -sd' ' "$dir/client.ms"); minimal $(paste -sd' ' "$dir/minimal.ms");" \
     "minimal with the client's DLLs $(paste -sd' ' "$dir/imports.ms"); traced $(paste -sd' ' "$dir/traced.ms")"
+  if [ -s "$dir/failed-starts" ]; then
+    echo "starts whose window did not appear (started again):"
+    sed 's/^/  /' "$dir/failed-starts"
+  fi
 }
 machine() {
   echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
