@@ -30,7 +30,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exec "$root/scripts/wine-env.sh" run bash "$0" "$@"
 fi
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
-export WINEDEBUG=-all
+# Wine's own error messages only (a program whose window does not appear is
+# shown with them); no tracing, which would slow what is measured.
+export WINEDEBUG=-all,err+all
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
 
 log() { echo "bench: $*" >&2; }
@@ -44,7 +46,7 @@ startup_split() {
   echo "|---|---|---|"
   local steps
   steps=$(awk -F'\t' '!/seen visible/ { print $3 }' "$trace" | awk '!seen[$0]++')
-  local step previous_times= times
+  local step previous_times='' times
   while IFS= read -r step; do
     times=$(awk -F'\t' -v s="$step" '$3 == s { print $1 "\t" $2 }' "$trace")
     local since own
@@ -155,8 +157,8 @@ measure_startup() {
         : >"$dir/start.err"
         case $who in
           client) start_until_visible "$dir/orvix-desktop.exe" '^VelmoraAI' "$dir/start.err" ;;
-          minimal) start_until_visible "$dir/velmora-minimal-window.exe" '^velmora minimal window$' ;;
-          imports) start_until_visible "$dir/velmora-minimal-window-imports.exe" '^velmora minimal window$' ;;
+          minimal) start_until_visible "$dir/velmora-minimal-window.exe" '^velmora minimal window$' "$dir/start.err" ;;
+          imports) start_until_visible "$dir/velmora-minimal-window-imports.exe" '^velmora minimal window$' "$dir/start.err" ;;
           traced) start_until_visible "$dir/velmora-startup-trace.exe" '^VelmoraAI' "$dir/start.err" ;;
         esac && break
         log "$who window did not appear (round $i, attempt $attempt); it wrote:"
@@ -164,6 +166,7 @@ measure_startup() {
         echo "$who, round $i: $(grep -v '^startup-trace' "$dir/start.err" 2>/dev/null | tr -d '\r' | paste -sd' ')" \
           >>"$dir/failed-starts"
         [ "$attempt" = 2 ] && return 1
+        sleep 3
       done
       echo "$started_ms" >>"$dir/$who.ms"
       finish "$started_pid" "$started_window"
