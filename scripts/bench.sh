@@ -151,9 +151,9 @@ measure_startup() {
   for i in $(seq "$rounds"); do
     for who in "${order[@]}"; do
       # A start whose window never appears is no figure: it is said, with
-      # what the program wrote, and the program is started once more.
+      # what the program wrote, and the program is started again (three tries).
       local attempt
-      for attempt in 1 2; do
+      for attempt in 1 2 3; do
         : >"$dir/start.err"
         case $who in
           client) start_until_visible "$dir/orvix-desktop.exe" '^VelmoraAI' "$dir/start.err" ;;
@@ -165,7 +165,7 @@ measure_startup() {
         sed 's/^/bench:   | /' "$dir/start.err" >&2 2>/dev/null
         echo "$who, round $i: $(grep -v '^startup-trace' "$dir/start.err" 2>/dev/null | tr -d '\r' | paste -sd' ')" \
           >>"$dir/failed-starts"
-        [ "$attempt" = 2 ] && return 1
+        [ "$attempt" = 3 ] && return 1
         sleep 3
       done
       echo "$started_ms" >>"$dir/$who.ms"
