@@ -49,6 +49,12 @@ SetCompressor /SOLID lzma
 ; The uninstaller's own switch for its last step (un.RemoveUninstaller).
 !define REMOVE_UNINSTALLER_SWITCH "/REMOVEUNINSTALLER"
 !define RUNTIME_CLIENT_KEY "Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+; Exit code of a setup that stopped because its helper would not run at all
+; (not started, or ended before it could answer): nothing was decided about
+; the client, so this is not the "still running" of exit code 2.
+!define EXIT_HELPER_FAILED 6
+; How often a helper that did not run is started before the setup says so.
+!define HELPER_ATTEMPTS 3
 
 Name "${PRODUCT_NAME}"
 OutFile "${OUTFILE}"
@@ -127,15 +133,45 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${PRODUCT_VERSION}"
   ${EndIf}
 !macroend
 
+; Runs the helper; its exit code in $0. A result that is none of the
+; helper's own answers means it did not run (nsExec's "error" when the process
+; could not be created, or the status of a process that ended while starting,
+; which a busy machine can cause once in a while): that is tried again,
+; a real answer never is. Uses $R9.
+!macro RUN_HELPER ARGS
+  StrCpy $R9 1
+  ${Do}
+    nsExec::ExecToLog '"$helper" ${ARGS}'
+    Pop $0
+    ${If} $0 == ${HELPER_EXIT_OK}
+    ${OrIf} $0 == ${HELPER_EXIT_RUNTIME_ABSENT}
+    ${OrIf} $0 == ${HELPER_EXIT_RUNTIME_CONTINUE_WITHOUT}
+    ${OrIf} $0 == ${HELPER_EXIT_RUNTIME_CANCEL}
+    ${OrIf} $0 == ${HELPER_EXIT_CLIENT_STILL_RUNNING}
+    ${OrIf} $R9 >= ${HELPER_ATTEMPTS}
+      ${Break}
+    ${EndIf}
+    DetailPrint "$(HelperRetry)"
+    IntOp $R9 $R9 + 1
+    Sleep 1000
+  ${Loop}
+!macroend
+
 ; A client running from the install folder is asked to close; when it stays
-; open the helper has asked the user to retry, and the setup stops here.
+; open the helper has asked the user to retry, and the setup stops here. A
+; helper that would not run says nothing about the client: the setup says
+; that instead, with an exit code of its own.
 !macro CLOSE_CLIENT
   ${If} ${FileExists} "$INSTDIR\${PRODUCT_EXE}"
-    nsExec::ExecToLog '"$helper" close-client --dir "$INSTDIR" --owner $HWNDPARENT --lang $LANGUAGE $quiet_flag'
-    Pop $0
-    ${If} $0 != ${HELPER_EXIT_OK}
+    !insertmacro RUN_HELPER 'close-client --dir "$INSTDIR" --owner $HWNDPARENT --lang $LANGUAGE $quiet_flag'
+    ${If} $0 == ${HELPER_EXIT_CLIENT_STILL_RUNNING}
       MessageBox MB_OK|MB_ICONSTOP "$(ClientStillRunning)" /SD IDOK
       SetErrorLevel ${EXIT_STOPPED}
+      Quit
+    ${ElseIf} $0 != ${HELPER_EXIT_OK}
+      DetailPrint "$(HelperFailed)"
+      MessageBox MB_OK|MB_ICONSTOP "$(HelperFailed)" /SD IDOK
+      SetErrorLevel ${EXIT_HELPER_FAILED}
       Quit
     ${EndIf}
   ${EndIf}
@@ -161,12 +197,10 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${PRODUCT_VERSION}"
 Section "-Runtime" SectionRuntime
   !insertmacro UNPACK_HELPER
   DetailPrint "$(RuntimeChecking)"
-  nsExec::ExecToLog '"$helper" runtime-status --dir "$INSTDIR" --lang $LANGUAGE'
-  Pop $0
+  !insertmacro RUN_HELPER 'runtime-status --dir "$INSTDIR" --lang $LANGUAGE'
   ${If} $0 != ${HELPER_EXIT_OK}
     DetailPrint "$(RuntimeInstalling)"
-    nsExec::ExecToLog '"$helper" install-runtime --dir "$INSTDIR" --url "${BOOTSTRAPPER_URL}" --work "$PLUGINSDIR\runtime" --owner $HWNDPARENT --lang $LANGUAGE $quiet_flag'
-    Pop $0
+    !insertmacro RUN_HELPER 'install-runtime --dir "$INSTDIR" --url "${BOOTSTRAPPER_URL}" --work "$PLUGINSDIR\runtime" --owner $HWNDPARENT --lang $LANGUAGE $quiet_flag'
     ${If} $0 == ${HELPER_EXIT_RUNTIME_CANCEL}
       SetErrorLevel ${EXIT_STOPPED}
       Quit

@@ -16,6 +16,10 @@ LangString RuntimeSkipped ${LANG_ENGLISH} "Continuing without the WebView2 runti
 LangString RuntimeSkipped ${LANG_SIMPCHINESE} "未安装 WebView2 运行时，继续安装；${PRODUCT_NAME} 启动时会提示安装。"
 LangString ClientStillRunning ${LANG_ENGLISH} "${PRODUCT_NAME} is still running. Close it and run the setup again."
 LangString ClientStillRunning ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 仍在运行。请关闭它后重新运行安装程序。"
+LangString HelperRetry ${LANG_ENGLISH} "The setup's helper did not run (result: $0); trying again..."
+LangString HelperRetry ${LANG_SIMPCHINESE} "安装程序的辅助程序未能运行（结果：$0），正在重试..."
+LangString HelperFailed ${LANG_ENGLISH} "The setup could not run its helper to close ${PRODUCT_NAME} (result: $0). Nothing was replaced or removed; run it again."
+LangString HelperFailed ${LANG_SIMPCHINESE} "安装程序无法运行其辅助程序来关闭 ${PRODUCT_NAME}（结果：$0）。没有替换或删除任何内容；请重新运行。"
 LangString SetupDescription ${LANG_ENGLISH} "${PRODUCT_NAME} Setup"
 LangString SetupDescription ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 安装程序"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "base/startup_trace.h"
 #include "base/text.h"
 #include "host/loader/discovery.h"
 #include "host/loader/settings.h"
@@ -253,7 +254,12 @@ bool probe_runtime(const Loader* l) {
 namespace orvix::host {
 
 bool webview2_runtime_available() {
-  static const bool available = webview2::probe_runtime(webview2::loader());
+  static const bool available = [] {
+    startup_mark("runtime check: start");
+    const bool found = webview2::probe_runtime(webview2::loader());
+    startup_mark("runtime check: done");
+    return found;
+  }();
   return available;
 }
 

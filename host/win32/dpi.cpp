@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/fatal.h"
+#include "base/startup_trace.h"
 #include "base/system_library.h"
 
 namespace orvix::host::win32 {
@@ -51,6 +52,7 @@ void make_process_dpi_aware() {
       set_aware();
     }
   });
+  startup_mark("DPI awareness");
 }
 
 uint32_t primary_monitor_dpi() {

@@ -1,7 +1,8 @@
 #include "host/win32/message_window.h"
 
+#include "base/startup_trace.h"
 #include "base/system_error.h"
-#include "host/win32/proc_guard.h"
+#include "host/shell/callback_guard.h"
 #include "host/win32/shell_messages.h"
 
 namespace orvix::host::win32 {
@@ -31,6 +32,7 @@ Result<std::unique_ptr<MessageWindow>> MessageWindow::create(std::function<void(
   self->window_.reset(window);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self.get()));
   shell_messages();  // registered before any other thread might post
+  startup_mark("message window");
   return self;
 }
 
@@ -39,10 +41,7 @@ MessageWindow::~MessageWindow() {
 }
 
 Status MessageWindow::post(std::function<void()> work) {
-  {
-    std::lock_guard guard(lock_);
-    queue_.push_back(std::move(work));
-  }
+  queue_.push(std::move(work));
   return wake_up();
 }
 
@@ -54,18 +53,8 @@ Status MessageWindow::wake_up() {
 }
 
 void MessageWindow::run_queued_work() {
-  // One wake-up may find several items; each runs without the lock held so
-  // that it can queue more.
-  for (;;) {
-    std::function<void()> work;
-    {
-      std::lock_guard guard(lock_);
-      if (queue_.empty()) break;
-      work = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    work();
-  }
+  // One wake-up may find several items.
+  queue_.run_all();
   if (on_wake_up_) on_wake_up_();
 }
 

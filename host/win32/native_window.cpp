@@ -4,11 +4,12 @@
 #include <ole2.h>
 
 #include "base/fatal.h"
+#include "base/startup_trace.h"
 #include "base/system_error.h"
 #include "base/text.h"
+#include "host/shell/callback_guard.h"
 #include "host/win32/dpi.h"
 #include "host/win32/drop_target.h"
-#include "host/win32/proc_guard.h"
 #include "host/win32/shell_messages.h"
 #include "host/win32/system_api.h"
 #include "host/win32/taskbar.h"
@@ -127,6 +128,8 @@ Result<NativeWindow*> NativeWindow::create(const WindowParams& params, WindowEve
     return Error{"failed to create the window: " + system_error_text(error)};
   }
   self->window_ = window;
+  self->native_.hwnd = window;
+  startup_mark("window: created, hidden");
   try {
     self->finish_creation(params);
   } catch (...) {
@@ -146,22 +149,28 @@ void NativeWindow::finish_creation(const WindowParams& params) {
   scale_ = scale_factor_for_dpi(window_dpi(window_));
   theme_ = apply_title_bar_theme(window_, preferred_theme_);
   set_flags(flags_);  // styles and the Close item of the hidden window
+  startup_mark("window: theme, styles");
 
-  // The taskbar list is a COM object of this (the main) thread's apartment.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  apply_taskbar();
+  // A window without a taskbar button loses it before anyone can see it.
+  if (skip_taskbar_) apply_taskbar_in_apartment();
 
   if (params.icon) {
     if (auto icon = create_window_icon(*params.icon)) small_icon_ = std::move(*icon);
   }
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_.get()));
   SendMessageW(window_, WM_SETICON, ICON_BIG, 0);
+  startup_mark("window: icon");
 
   WindowFlags shown = flags_;
   shown.visible = params.flags.visible;
   shown.closable = params.flags.closable;
   shown.maximized = params.flags.maximized;
   set_flags(shown);
+  startup_mark("window: shown");
+  // One that keeps its button has it once visible anyway: the taskbar list
+  // (and with it COM) can wait until the window is on screen.
+  if (!skip_taskbar_) apply_taskbar_in_apartment();
+  startup_mark("window: taskbar");
 
   if (params.flags.drag_and_drop) {
     drop_target_ = ComPtr<DropTarget>::adopt(
@@ -173,6 +182,7 @@ void NativeWindow::finish_creation(const WindowParams& params) {
     throw FatalError("SetWindowSubclass failed: " + system_error_text(GetLastError()));
   }
   RedrawWindow(window_, nullptr, nullptr, RDW_INTERNALPAINT);
+  startup_mark("window: drop target, subclass");
 }
 
 void NativeWindow::add_event_listener(WindowEventListener listener) {
@@ -218,6 +228,12 @@ void NativeWindow::emit(WindowEvent event) {
 }
 
 void NativeWindow::apply_taskbar() { set_taskbar_button(window_, skip_taskbar_); }
+
+void NativeWindow::apply_taskbar_in_apartment() {
+  // The taskbar list is a COM object of this (the main) thread's apartment.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  apply_taskbar();
+}
 
 std::optional<FrameInsets> NativeWindow::frame_for(std::optional<uint32_t> dpi) const {
   const auto style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));

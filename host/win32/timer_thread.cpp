@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/fatal.h"
+#include "base/startup_trace.h"
 #include "base/system_error.h"
 #include "base/thread_name.h"
 #include "host/win32/handles.h"
@@ -35,6 +36,7 @@ Result<std::shared_ptr<TimerThread>> TimerThread::start(std::function<void()> wa
     delete handed_over;
     return Error{"failed to spawn thread: " + system_error_text(error)};
   }
+  startup_mark("timer thread");
   return timer;  // the handle closes here; the thread runs on, detached
 }
 

@@ -2,6 +2,7 @@
 
 #include <dwmapi.h>
 
+#include "base/startup_trace.h"
 #include "host/win32/system_api.h"
 
 namespace orvix::host::win32 {
@@ -38,6 +39,7 @@ void allow_dark_mode_for_app() {
           find_unnamed<void(WINAPI*)()>(L"uxtheme.dll", kRefreshImmersiveColorPolicyState)) {
     refresh();
   }
+  startup_mark("dark mode allowed");
 }
 
 void allow_dark_mode_for_window(HWND window) {

@@ -43,6 +43,9 @@
 #                       0.9.0 waiting on its missing-runtime dialog: the setup
 #                       run to mend it answers the dialog, the client ends with
 #                       its start-up failure code 101, and the upgrade completes
+#   upgrade-helper-broken  0.9.0 installed, then a setup whose helper cannot
+#                       run: tried again, then the silent setup stops with exit
+#                       code 6 (not the "still running" 2) and 0.9.0 stays
 #   signed              a test certificate: osslsigncode verify accepts the
 #                       installer, the uninstaller and the client
 # Prints the install and uninstall times it measures (not asserted).
@@ -590,6 +593,24 @@ case $case_name in
       "$(cat "$work/journal-installed.txt.stderr")"
     check_installed_program
     check_uninstall_entry 1.0.0
+    ;;
+
+  upgrade-helper-broken)
+    register_recording_runtime
+    build_variant "$work/old-setup.exe" -DPRODUCT_VERSION=0.9.0 -DPRODUCT_VERSION_QUAD=0.9.0.0 || exit 1
+    run_setup "$work/old-setup.exe" /S
+    check "0.9.0 exit code" 0 "$exit_code"
+    # Not a program: Windows refuses to start it, as it can refuse a program
+    # that would start on a quieter machine.
+    printf 'not a program\n' >"$work/broken-helper.exe"
+    "$here/../build-installer.sh" --out "$work/broken-setup.exe" --client "$build/app/orvix-desktop.exe" \
+      --helper "$work/broken-helper.exe" --icon "$build/resources/icons/app.ico" \
+      --identity "$build/installer/identity.nsh" >"$work/makensis.txt" 2>&1 ||
+      { cat "$work/makensis.txt"; fail "makensis for the broken helper"; exit 1; }
+    run_setup "$work/broken-setup.exe" /S
+    echo "setup time with a helper that does not run: ${elapsed} s"
+    check "exit code when the helper does not run" 6 "$exit_code"
+    check "the 0.9.0 entry is left in place" 0.9.0 "$(reg_value "$uninstall_key" DisplayVersion)"
     ;;
 
   signed)

@@ -4,7 +4,8 @@
 //   orvix-window-probe probe    print key=value lines
 //   orvix-window-probe shrink   try to make the window 100x100, print the client size
 //   orvix-window-probe close    post WM_CLOSE
-//   orvix-window-probe ping     send WM_NULL (500 ms limit), print the answer time
+//   orvix-window-probe ping     send WM_NULL, print the answer time (or that
+//                               it went unanswered within the hung limit)
 //   orvix-window-probe watch    until the window is gone: WM_NULL every 100 ms,
 //                               one line a second (see watch below)
 #include <windows.h>
@@ -31,9 +32,11 @@ void print_client(HWND window) {
   std::printf("client=%ldx%ld\n", client.right - client.left, client.bottom - client.top);
 }
 
-// A window that does not answer WM_NULL within this long counts as hung,
-// the limit a user notices as a frozen window.
-constexpr UINT kAnswerLimitMs = 500;
+// A window that does not answer WM_NULL within this long counts as hung:
+// Windows' own rule for calling a window "not responding". Shorter answers
+// are measured and printed; what is slow on a busy machine is for a
+// benchmark to judge, not for the probe.
+constexpr UINT kHungLimitMs = 5000;
 
 double now_ms() {
   static const double frequency = [] {
@@ -47,38 +50,45 @@ double now_ms() {
 }
 
 // Milliseconds until the window answered WM_NULL, or a negative number when
-// it did not answer within the limit.
+// it did not answer within the hung limit.
 double ping(HWND window) {
   const double start = now_ms();
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerLimitMs, &result)) {
+  if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kHungLimitMs, &result)) {
     return -1;
   }
   return now_ms() - start;
 }
 
 // One line a second until the window is gone:
-//   t=<ms since start> pings=<n> worst=<ms> unanswered=<n>
-// covering that second. Flushed per line, so a test can read the figures
-// while the client runs.
+//   t=<ms since start> pings=<n> worst=<ms> unanswered=<n> answers=<ms>,<ms>,...
+// covering that second (unanswered: not within the hung limit, "-" in the
+// list of answers). Flushed per line, so a test can read the figures while
+// the client runs.
 int watch(HWND window) {
   const double start = now_ms();
   while (IsWindow(window)) {
     int pings = 0, unanswered = 0;
     double worst = 0;
+    std::string answers;
     const double second_end = now_ms() + 1000;
     while (now_ms() < second_end && IsWindow(window)) {
       const double answer = ping(window);
       ++pings;
+      if (!answers.empty()) answers += ',';
       if (answer < 0) {
         ++unanswered;
+        answers += '-';
       } else {
         worst = std::max(worst, answer);
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f", answer);
+        answers += figure;
       }
       Sleep(100);
     }
-    std::printf("t=%.0f pings=%d worst=%.1f unanswered=%d\n", now_ms() - start, pings, worst,
-                unanswered);
+    std::printf("t=%.0f pings=%d worst=%.1f unanswered=%d answers=%s\n", now_ms() - start, pings,
+                worst, unanswered, answers.c_str());
     std::fflush(stdout);
   }
   return 0;

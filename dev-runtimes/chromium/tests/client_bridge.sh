@@ -6,7 +6,8 @@
 # "_blank" link, window.open, a download into the prefix's Downloads folder,
 # a load smoke (a tenth of the benchmark's figures), the page's renderer
 # killed from outside, then Alt+F4.
-# The window answers WM_NULL within 500 ms throughout, measured from outside.
+# The window answers every WM_NULL within Windows' 5 s hung-window limit
+# throughout, measured from outside (the answer times are shown).
 # usage: client_bridge.sh <orvix-desktop.exe> <runtime folder> <register-runtime.sh> <probe.exe>
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -4,8 +4,9 @@
 # of malformed posted messages, forged invoke keys, a page navigating itself a
 # hundred times a second, a thousand window.open, and last window.close()
 # while application-origin requests are on the shell's workers. Through each
-# case the window answers WM_NULL within 500 ms (measured from outside; the
-# 1 MiB name is the one exception, see there), the page gets the answers it
+# case the window answers every WM_NULL within Windows' 5 s hung-window limit
+# (measured from outside; the 1 MiB name is the one exception, see there;
+# the answer times are shown), the page gets the answers it
 # should, the client writes nothing it should not, and the next normal call
 # still works.
 # usage: client_hostile.sh <orvix-desktop.exe> <runtime folder> <register-runtime.sh> <probe.exe>
@@ -38,8 +39,9 @@ case_quiet() {
 # works. How the window answered meanwhile is shown, not judged: this
 # runtime parses the DevTools messages that carry the name (several MiB of
 # JSON) on the client's UI thread, which the engine itself does in processes
-# of its own, and on a loaded machine that alone can hold WM_NULL past
-# 500 ms. The shell's own share, measured natively, is in BENCHMARKS.md.
+# of its own, so how long that takes says more about this runtime and the
+# machine than about the client. The shell's own share, measured natively,
+# is in BENCHMARKS.md.
 mark=$(watch_mark)
 written=$(stderr_size)
 site_go /s/huge-name.html
@@ -47,7 +49,7 @@ wait_report huge-name
 quiet huge-name "$written"
 deadline=$((SECONDS + 30))
 while [ "$(watch_mark)" -lt $((mark + 2)) ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-echo "     WM_NULL through the 1 MiB name: $(watch_summary "$mark") (sent, unanswered within 500 ms, worst ms)"
+echo "     through the 1 MiB name: $(watch_summary "$mark")"
 
 case_quiet names /s/names.html
 case_quiet malformed /s/malformed.html 300

@@ -6,7 +6,8 @@
 # memory after the first thousand calls, after the calls in sequence and
 # after the run, its processor
 # ticks in each of the three seconds after the last call, and how its window
-# answered WM_NULL throughout.
+# answered WM_NULL throughout (median, 95th percentile, worst, and how many
+# answers took over 500 ms: reported here, never asserted by the tests).
 # usage: client_load_bench.sh [query]   (default: the full figures,
 #   sequential=10000&together=1000&fetches=1000)
 #   ORVIX_WINDOWS_BUILD_DIR, ORVIX_LINUX_BUILD_DIR  build folders (default
@@ -33,8 +34,10 @@ wait_signal load-first-thousand 600
 memory_first=$(private_bytes)
 wait_signal load-sequential 3600
 memory_sequential=$(private_bytes)
+mark_together=$(watch_mark)
 wait_report load 3600
 memory_after=$(private_bytes)
+mark_end=$(watch_mark)
 # Ticks in each of the three seconds after the page's report (its last call).
 idle=()
 for _ in 1 2 3; do
@@ -43,8 +46,11 @@ for _ in 1 2 3; do
   idle+=($(($(cpu_ticks) - before)))
 done
 client_figures=$(report_value .figures)
-read -r pings unanswered worst <<<"$(watch_summary "$mark")"
-slow_seconds=$(tail -n +$((mark + 1)) "$dir/watch.txt" | tr -d '\r' | grep -v 'unanswered=0')
+watch_words=$(watch_summary "$mark")
+read -r _ _ _ slow _ <<<"$(watch_figures "$mark")"
+# The seconds that held an answer slower than 500 ms or none within 5 s.
+slow_seconds=$(tail -n +$((mark + 1)) "$dir/watch.txt" | tr -d '\r' |
+  awk '{ split($3, worst, "=") } worst[2] + 0 > 500 || $4 != "unanswered=0"' | sed 's/ answers=.*//')
 end_with_alt_f4
 
 alone=$(ORVIX_BUILD_DIR=$linux_build node "$root/tests/browser/perf/load.mjs" "$query") ||
@@ -71,6 +77,8 @@ awk -v f="$memory_first" -v s="$memory_sequential" -v a="$memory_after" 'BEGIN {
   printf "\nprivate memory: %.1f MiB after the first 1000 calls, %.1f MiB (%+.1f %%) after the calls in sequence, %.1f MiB (%+.1f %%) after the run\n",
     f / 1048576, s / 1048576, (s - f) * 100 / f, a / 1048576, (a - f) * 100 / f }'
 echo "processor ticks after the last call, per second: ${idle[*]} (clock ticks of $(getconf CLK_TCK) Hz)"
-echo "WM_NULL during the run: $pings sent, $unanswered unanswered within 500 ms, worst $worst ms"
-[ -z "$slow_seconds" ] || echo "seconds with an unanswered WM_NULL (t: ms since the watch began): $slow_seconds"
+echo "WM_NULL during the run: $watch_words"
+echo "  the calls in sequence: $(watch_summary "$mark" "$mark_together")"
+echo "  the calls all at once and the fetches: $(watch_summary "$mark_together" "$mark_end")"
+[ "$slow" = 0 ] || echo "seconds with an answer over 500 ms (t: ms since the watch began):" $'\n'"$slow_seconds"
 finish

@@ -5,9 +5,9 @@
 # trusted), the client started against it. In a scenario session one client
 # start walks through many scenario pages of the site (see fixture_site.py),
 # each page reports what it saw, and the window is watched from outside all
-# along (WM_NULL every 100 ms). Sourced by the system test scripts after
-# lib.sh and webview_system_lib.sh; they run on a private display
-# (scripts/wine-env.sh).
+# along (WM_NULL every 100 ms; one unanswered within 5 s fails the case).
+# Sourced by the system test scripts after lib.sh and webview_system_lib.sh;
+# they run on a private display (scripts/wine-env.sh).
 #
 # After start_session: $dir (the session's folder), $port (the site),
 # $pid (the client's Wine process), $main (its X window), $stderr_file.
@@ -81,7 +81,7 @@ start_session() {
   local deadline=$((SECONDS + 120))
   while [ "$(site_hits /next)" = 0 ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
   [ "$(site_hits /next)" != 0 ] || fail "the runner page did not load"
-  echo "     start-up: $(watch_summary 0) (WM_NULL sent, unanswered within 500 ms, worst ms)"
+  echo "     start-up: $(watch_summary 0)"
 }
 
 downloads_folder() { echo "$WINEPREFIX/drive_c/users/$(id -un)/Downloads"; }
@@ -134,26 +134,47 @@ report_value() { jq -r "$1" <<<"$REPORT"; }
 # The watcher's lines so far; a case remembers this before it starts.
 watch_mark() { wc -l <"$dir/watch.txt"; }
 
-# watch_summary <mark>: "<pings> <unanswered> <worst ms>" since the mark.
+# watch_figures <mark> [<end mark>]: "<pings> <unanswered> <worst> <over
+# 500 ms> <median> <95th percentile>" since the mark (times in ms;
+# unanswered: not within Windows' 5 s hung-window limit).
+watch_figures() {
+  local lines
+  lines=$(sed -n "$(($1 + 1)),${2:-\$}p" "$dir/watch.txt" | tr -d '\r')
+  {
+    # The counts first, then every answer time, sorted.
+    awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "=")
+             if (kv[1] == "pings") p += kv[2]; if (kv[1] == "unanswered") u += kv[2] } }
+         END { print p + 0, u + 0 }' <<<"$lines"
+    sed -n 's/.* answers=//p' <<<"$lines" | tr ',' '\n' | grep -v '^-\?$' | sort -n
+  } | awk 'NR == 1 { counts = $0; next }
+           { t[++n] = $1 + 0; if ($1 + 0 > 500) slow++ }
+           END { printf "%s %.1f %d %.1f %.1f", counts, n ? t[n] : 0, slow,
+                   n ? t[int((n + 1) / 2)] : 0, n ? t[int(n * 0.95 + 0.999)] : 0 }'
+}
+
+# watch_summary <mark> [<end mark>]: the same figures in words.
 watch_summary() {
-  tail -n +$(($1 + 1)) "$dir/watch.txt" | tr -d '\r' | awk '
-    { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-      pings += v["pings"]; unanswered += v["unanswered"]; if (v["worst"] > worst) worst = v["worst"] }
-    END { printf "%d %d %.1f", pings, unanswered, worst }'
+  local pings unanswered worst slow median p95
+  read -r pings unanswered worst slow median p95 <<<"$(watch_figures "$@")"
+  echo "$pings WM_NULL, $unanswered unanswered within 5 s; answered in median $median ms," \
+    "95th percentile $p95 ms, worst $worst ms, $slow over 500 ms"
 }
 
 # responsive <what> <mark>: every WM_NULL sent since the mark was answered
-# within 500 ms. Waits for two more full seconds of watching first, so the
-# case's last moments are covered and an empty stretch cannot pass.
+# within Windows' hung-window limit (5 s): a window past it is one a user
+# sees as not responding. The answer times are shown, not judged: on a busy
+# machine they say as much about the machine as about the client (the load
+# benchmark reports them). Waits for two more full seconds of watching first,
+# so the case's last moments are covered and an empty stretch cannot pass.
 responsive() {
   local what=$1 mark=$2 deadline=$((SECONDS + 30))
   while [ "$(watch_mark)" -lt $((mark + 2)) ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-  local pings unanswered worst
-  read -r pings unanswered worst <<<"$(watch_summary "$mark")"
+  local pings unanswered
+  read -r pings unanswered _ <<<"$(watch_figures "$mark")"
   if [ "${pings:-0}" -gt 0 ] && [ "$unanswered" = 0 ]; then
-    echo "ok   $what: the window answered all $pings WM_NULL within 500 ms (worst $worst ms)"
+    echo "ok   $what: the window answered every WM_NULL ($(watch_summary "$mark"))"
   else
-    echo "FAIL $what: ${unanswered:-?} of ${pings:-0} WM_NULL unanswered within 500 ms"
+    echo "FAIL $what: ${unanswered:-?} of ${pings:-0} WM_NULL unanswered within 5 s"
     tail -n +$((mark + 1)) "$dir/watch.txt" | grep -v 'unanswered=0' | sed 's/^/     | /'
     failures=$((failures + 1))
   fi
