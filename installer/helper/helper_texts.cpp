@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/engine/missing_runtime.h"
 #include "manifest/identity.h"
 
 namespace orvix::installer {
@@ -25,6 +26,11 @@ std::string_view failure_reason(Language language, RuntimeFailure failure) {
     case RuntimeFailure::SignatureRefused:
       return zh(language) ? "下载的安装程序签名无效，未运行。"
                           : "The downloaded installer's signature is not valid; it was not run.";
+    case RuntimeFailure::SignatureUncheckable:
+      return zh(language) ? "此系统无法检查下载的安装程序的签名，因此未运行它。请从下面的 "
+                            "Microsoft 页面安装运行时。"
+                          : "This system cannot check the downloaded installer's signature, so it "
+                            "was not run. Install the runtime from Microsoft's page below.";
     case RuntimeFailure::BootstrapperFailed:
       return zh(language) ? "运行时安装程序报告失败。"
                           : "The runtime installer reported a failure.";
@@ -36,6 +42,15 @@ std::string_view failure_reason(Language language, RuntimeFailure failure) {
 }
 
 }  // namespace
+
+std::string_view runtime_download_page(Language language) {
+  return zh(language) ? "https://developer.microsoft.com/zh-cn/microsoft-edge/webview2/"
+                      : host::kRuntimeDownloadUrl;
+}
+
+std::string installing_runtime_line(Language language) {
+  return zh(language) ? "正在安装 WebView2 运行时…" : "Installing the WebView2 runtime…";
+}
 
 Language language_from_langid(uint32_t langid) {
   return (langid & 0x3FF) == 0x04 ? Language::SimplifiedChinese : Language::English;

@@ -25,9 +25,16 @@ enum class RuntimeFailure {
   AddressRefused,
   DownloadFailed,
   SignatureRefused,
+  SignatureUncheckable,  // the system cannot check signatures: nothing was run
   BootstrapperFailed,
   StillMissing
 };
+
+// Microsoft's WebView2 download page in the installer's language.
+std::string_view runtime_download_page(Language language);
+
+// "Installing the WebView2 runtime…", logged before the bootstrapper runs.
+std::string installing_runtime_line(Language language);
 
 std::string runtime_failure_title(Language language);
 // The reason in words, the technical detail, the download page's address and

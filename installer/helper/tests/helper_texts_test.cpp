@@ -40,12 +40,13 @@ TEST(HelperTexts, ProgressLines) {
 
 TEST(HelperTexts, FailureMessageNamesTheReasonThePageAndTheChoice) {
   for (const auto language : {Language::English, Language::SimplifiedChinese}) {
-    for (const auto failure : {RuntimeFailure::AddressRefused, RuntimeFailure::DownloadFailed,
-                               RuntimeFailure::SignatureRefused, RuntimeFailure::BootstrapperFailed,
-                               RuntimeFailure::StillMissing}) {
-      const std::string text =
-          runtime_failure_message(language, failure, "HTTP 404", host::kRuntimeDownloadUrl);
-      EXPECT_NE(text.find(host::kRuntimeDownloadUrl), std::string::npos) << text;
+    for (const auto failure :
+         {RuntimeFailure::AddressRefused, RuntimeFailure::DownloadFailed,
+          RuntimeFailure::SignatureRefused, RuntimeFailure::SignatureUncheckable,
+          RuntimeFailure::BootstrapperFailed, RuntimeFailure::StillMissing}) {
+      const std::string_view page = runtime_download_page(language);
+      const std::string text = runtime_failure_message(language, failure, "HTTP 404", page);
+      EXPECT_NE(text.find(page), std::string::npos) << text;
       EXPECT_NE(text.find("(HTTP 404)"), std::string::npos) << text;
       EXPECT_NE(text.find(manifest::identity::kProductName), std::string::npos) << text;
       EXPECT_NE(text.find(language == Language::English ? "Continue the setup" : "是否"),
@@ -56,6 +57,20 @@ TEST(HelperTexts, FailureMessageNamesTheReasonThePageAndTheChoice) {
   // Each reason reads differently.
   EXPECT_NE(runtime_failure_message(Language::English, RuntimeFailure::DownloadFailed, "", ""),
             runtime_failure_message(Language::English, RuntimeFailure::SignatureRefused, "", ""));
+}
+
+// Microsoft's page in the user's language: the client's own dialog keeps
+// the English one.
+TEST(HelperTexts, DownloadPageFollowsTheLanguage) {
+  EXPECT_EQ(runtime_download_page(Language::English), host::kRuntimeDownloadUrl);
+  EXPECT_EQ(runtime_download_page(Language::SimplifiedChinese),
+            "https://developer.microsoft.com/zh-cn/microsoft-edge/webview2/");
+  // A system that cannot check signatures sends the user to that page.
+  const std::string zh = runtime_failure_message(
+      Language::SimplifiedChinese, RuntimeFailure::SignatureUncheckable, "无法进行签名检查",
+      runtime_download_page(Language::SimplifiedChinese));
+  EXPECT_NE(zh.find("无法检查"), std::string::npos) << zh;
+  EXPECT_NE(zh.find("/zh-cn/"), std::string::npos) << zh;
 }
 
 TEST(HelperTexts, ClientRunningMessage) {

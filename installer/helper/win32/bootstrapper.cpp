@@ -6,6 +6,7 @@
 #include "host/win32/handles.h"
 #include "installer/helper/download_policy.h"
 #include "installer/helper/trust_verdict.h"
+#include "installer/helper/win32/expected_signer.h"
 #include "installer/helper/win32/http_download.h"
 #include "installer/helper/win32/log_output.h"
 #include "installer/helper/win32/signature_check.h"
@@ -84,13 +85,27 @@ std::optional<BootstrapperFailure> install_runtime(const std::string& address,
     return BootstrapperFailure{RuntimeFailure::DownloadFailed,
                                "open file: " + system_error_text(GetLastError())};
   }
-  const auto verdict = verify_signature(path.c_str(), file.get());
-  log_line(trust_result_text(verdict));
-  if (decide_trust(verdict) == TrustDecision::Refuse) {
-    return BootstrapperFailure{RuntimeFailure::SignatureRefused, trust_result_text(verdict)};
+  const SignatureCheck check = verify_signature(path.c_str(), file.get());
+  const std::string trust_text = trust_result_text(language, check.result);
+  switch (decide_trust(check.result)) {
+    case TrustDecision::Run:
+      break;
+    case TrustDecision::CannotCheck:
+      return BootstrapperFailure{RuntimeFailure::SignatureUncheckable, trust_text};
+    case TrustDecision::Refuse:
+      return BootstrapperFailure{RuntimeFailure::SignatureRefused, trust_text};
   }
-  log_line(language == Language::SimplifiedChinese ? "正在安装 WebView2 运行时…"
-                                                   : "Installing the WebView2 runtime…");
+  // A good signature is not enough: any trusted code-signing certificate has
+  // one. The file runs only when the expected publisher signed it.
+  const SignerPin& pin = expected_signer();
+  const SignerFacts facts = check.signer.value_or(SignerFacts{});
+  const SignerVerdict signer = check_signer(facts, pin);
+  const std::string signer_text = signer_verdict_text(language, signer, facts, pin);
+  if (signer != SignerVerdict::Accepted) {
+    return BootstrapperFailure{RuntimeFailure::SignatureRefused, signer_text};
+  }
+  log_line(trust_text + "; " + signer_text);
+  log_line(installing_runtime_line(language));
   return run_bootstrapper(path);
 }
 

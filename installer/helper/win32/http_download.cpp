@@ -18,8 +18,41 @@ struct InternetTraits {
 };
 using UniqueInternet = host::win32::UniqueHandle<HINTERNET, InternetTraits>;
 
+// WinHTTP's own failures (12000 to 12199) have their texts in winhttp.dll,
+// in the system's language, not among the system's messages.
+std::string error_text(DWORD code) {
+  constexpr DWORD kFirstWinHttpError = 12000;
+  constexpr DWORD kLastWinHttpError = 12199;
+  if (code < kFirstWinHttpError || code > kLastWinHttpError) return system_error_text(code);
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
+      GetModuleHandleW(L"winhttp.dll"), code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = length && buffer ? narrow(std::wstring_view(buffer, length)) : std::string();
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) return system_error_text(code);
+  return text + " (os error " + std::to_string(code) + ")";
+}
+
 Error last_error(const char* what) {
-  return Error{std::string(what) + ": " + system_error_text(GetLastError())};
+  const DWORD code = GetLastError();
+  return Error{std::string(what) + ": " + error_text(code)};
+}
+
+// A session that finds its proxy as the system is set up: the automatic
+// proxy type follows the user's and the machine's proxy settings and
+// auto-configuration (Windows 8.1 on). Systems that do not know it refuse it
+// as an invalid parameter; they get the older default, the WinHTTP proxy
+// configuration.
+HINTERNET open_session(const std::wstring& agent) {
+  HINTERNET session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+  if (session || GetLastError() != ERROR_INVALID_PARAMETER) return session;
+  return WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                     WINHTTP_NO_PROXY_BYPASS, 0);
 }
 
 std::optional<std::wstring> query_header(HINTERNET request, DWORD which) {
@@ -113,8 +146,7 @@ Status read_body(HINTERNET request, HANDLE file, const DownloadProgress& progres
 Status download_to_file(const Url& configured, HANDLE file, const DownloadProgress& progress) {
   const std::wstring agent = widen(std::string(manifest::identity::kProductName) + "-Setup/" +
                                    std::string(manifest::identity::kVersion));
-  UniqueInternet session(WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  UniqueInternet session(open_session(agent));
   if (!session) return last_error("open WinHTTP session");
   Url current = configured;
   for (int hops = 0; hops <= kMaxRedirects; ++hops) {
