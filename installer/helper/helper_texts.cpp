@@ -43,6 +43,69 @@ std::string_view failure_reason(Language language, RuntimeFailure failure) {
 
 }  // namespace
 
+std::string_view download_step_text(Language language, DownloadStep step) {
+  const bool z = zh(language);
+  switch (step) {
+    case DownloadStep::OpenSession:
+      return z ? "打开 WinHTTP 会话" : "open WinHTTP session";
+    case DownloadStep::Connect:
+      return z ? "连接" : "connect";
+    case DownloadStep::OpenRequest:
+      return z ? "创建请求" : "open request";
+    case DownloadStep::SendRequest:
+      return z ? "发送请求" : "send request";
+    case DownloadStep::ReceiveResponse:
+      return z ? "接收响应" : "receive response";
+    case DownloadStep::ReadStatus:
+      return z ? "读取状态" : "read status";
+    case DownloadStep::ReadData:
+      return z ? "读取数据" : "read data";
+    case DownloadStep::WriteDownloadFile:
+      return z ? "写入文件" : "write file";
+    case DownloadStep::CreateDownloadFile:
+      return z ? "创建文件" : "create file";
+    case DownloadStep::OpenDownloadFile:
+      return z ? "打开文件" : "open file";
+    case DownloadStep::StartInstaller:
+      return z ? "启动安装程序" : "start";
+  }
+  return {};
+}
+
+std::string truncated_download_text(Language language, uint64_t received, uint64_t total) {
+  return zh(language) ? "下载在 " + std::to_string(total) + " 字节中的第 " +
+                            std::to_string(received) + " 字节处中断"
+                      : "download ended after " + std::to_string(received) + " of " +
+                            std::to_string(total) + " bytes";
+}
+
+std::string too_many_redirects_text(Language language, int redirects) {
+  return zh(language) ? "重定向超过 " + std::to_string(redirects) + " 次"
+                      : "more than " + std::to_string(redirects) + " redirects";
+}
+
+std::optional<std::string> winhttp_error_name(Language language, uint32_t code) {
+  struct Name {
+    uint32_t code;
+    const char* english;
+    const char* chinese;
+  };
+  static constexpr Name kNames[] = {
+      {12002, "the operation timed out", "操作超时"},
+      {12005, "the address is not valid", "地址无效"},
+      {12007, "the server name could not be resolved", "无法解析服务器名称"},
+      {12029, "cannot connect to the server", "无法连接到服务器"},
+      {12030, "the connection was ended", "连接已中断"},
+      {12152, "the server's answer is not valid", "服务器响应无效"},
+      {12175, "the secure connection failed", "安全连接失败"},
+      {12180, "the proxy could not be found", "找不到代理服务器"},
+  };
+  for (const auto& name : kNames) {
+    if (name.code == code) return zh(language) ? name.chinese : name.english;
+  }
+  return std::nullopt;
+}
+
 std::string_view runtime_download_page(Language language) {
   return zh(language) ? "https://developer.microsoft.com/zh-cn/microsoft-edge/webview2/"
                       : host::kRuntimeDownloadUrl;

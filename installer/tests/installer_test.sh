@@ -47,6 +47,9 @@
 #   upgrade-hung        0.9.0 running but not answering: the silent upgrade stops
 #                       with exit code 2 and leaves 0.9.0 in place; the client,
 #                       answering again, finds the request to close and ends with 0
+#   helper-log          the helper's lines as the installer's log reads them
+#                       (nsExec, installer/tests/log_probe.nsi) in Chinese:
+#                       intact, with no byte-order mark drawn before them
 #   signed              a test certificate: osslsigncode verify accepts the
 #                       installer, the uninstaller and the client
 # Prints the install and uninstall times it measures (not asserted).
@@ -556,6 +559,22 @@ case $case_name in
       check "the upgrade once the client is closed" 0 "$exit_code"
       check_uninstall_entry 1.0.0
     fi
+    ;;
+
+  helper-log)
+    register_recording_runtime
+    makensis -V2 -INPUTCHARSET UTF8 "-DHELPER_EXE=$build/installer/velmora-setup-helper.exe" \
+      "-DOUTFILE=$work/log-probe.exe" "$here/log_probe.nsi" >"$work/makensis.txt" 2>&1 ||
+      { cat "$work/makensis.txt"; fail "makensis for the log probe"; exit 1; }
+    wine_reporting "$work/log-probe.exe" runtime-status --dir "$(winpath "$install_dir")" --lang 2052 \
+      >"$work/setup-out.txt" 2>&1
+    wineserver -w
+    probe=$(iconv -f UTF-16LE -t UTF-8 "$work/helper-log.txt" 2>/dev/null | tr -d '\r')
+    check "the helper's exit code, as nsExec reports it" 0 "${probe%%|*}"
+    contains "the log line in Chinese, as nsExec decoded it" \
+      "|运行时 143.0.3650.58 登记于 HKCU\\Software；客户端找到 143.0.3650.58，位于 $(winpath "$runtime")" \
+      "$probe"
+    [[ $probe == *$'\xEF\xBB\xBF'* ]] && fail "a byte-order mark in the log line: $probe"
     ;;
 
   signed)

@@ -73,6 +73,21 @@ TEST(HelperTexts, DownloadPageFollowsTheLanguage) {
   EXPECT_NE(zh.find("/zh-cn/"), std::string::npos) << zh;
 }
 
+// A download that fails is told in the installer's language, WinHTTP's own
+// failures by name where the system has no text for them.
+TEST(HelperTexts, DownloadFailures) {
+  const auto zh = Language::SimplifiedChinese;
+  EXPECT_EQ(download_step_text(zh, DownloadStep::SendRequest), "发送请求");
+  EXPECT_EQ(download_step_text(Language::English, DownloadStep::SendRequest), "send request");
+  EXPECT_EQ(winhttp_error_name(zh, 12029), "无法连接到服务器");
+  EXPECT_EQ(winhttp_error_name(Language::English, 12029), "cannot connect to the server");
+  EXPECT_EQ(winhttp_error_name(zh, 12028), std::nullopt);
+  EXPECT_EQ(winhttp_error_name(zh, 5), std::nullopt);
+  EXPECT_EQ(truncated_download_text(Language::English, 10, 20),
+            "download ended after 10 of 20 bytes");
+  EXPECT_NE(too_many_redirects_text(zh, 10).find("重定向"), std::string::npos);
+}
+
 TEST(HelperTexts, ClientRunningMessage) {
   EXPECT_EQ(client_running_message(Language::English),
             std::string(manifest::identity::kProductName) +

@@ -20,7 +20,11 @@ using host::win32::UniqueKernelHandle;
 // has not finished in half an hour is not going to.
 constexpr DWORD kBootstrapperWaitMs = 30 * 60 * 1000;
 
-std::optional<BootstrapperFailure> run_bootstrapper(const std::wstring& path) {
+std::string step_failure(Language language, DownloadStep step) {
+  return std::string(download_step_text(language, step)) + ": " + system_error_text(GetLastError());
+}
+
+std::optional<BootstrapperFailure> run_bootstrapper(const std::wstring& path, Language language) {
   std::wstring command_line = L"\"" + path + L"\" /silent /install";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -28,7 +32,7 @@ std::optional<BootstrapperFailure> run_bootstrapper(const std::wstring& path) {
   if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &info)) {
     return BootstrapperFailure{RuntimeFailure::BootstrapperFailed,
-                               "start: " + system_error_text(GetLastError())};
+                               step_failure(language, DownloadStep::StartInstaller)};
   }
   UniqueKernelHandle process(info.hProcess);
   UniqueKernelHandle thread(info.hThread);
@@ -63,19 +67,22 @@ std::optional<BootstrapperFailure> install_runtime(const std::string& address,
     if (file.get() == INVALID_HANDLE_VALUE) {
       file.release();
       return BootstrapperFailure{RuntimeFailure::DownloadFailed,
-                                 "create file: " + system_error_text(GetLastError())};
+                                 step_failure(language, DownloadStep::CreateDownloadFile)};
     }
     log_line(url->serialize());
     int logged_step = -1;
-    auto status = download_to_file(*url, file.get(), [&](uint64_t received, auto total) {
-      // A line per tenth (or per megabyte when the size is unknown) keeps
-      // the log readable.
-      const int step = total && *total ? static_cast<int>(received * 10 / *total)
-                                       : static_cast<int>(received >> 20);
-      if (step == logged_step) return;
-      logged_step = step;
-      log_line(download_progress_line(language, received, total));
-    });
+    auto status = download_to_file(
+        *url, file.get(),
+        [&](uint64_t received, auto total) {
+          // A line per tenth (or per megabyte when the size is unknown) keeps
+          // the log readable.
+          const int step = total && *total ? static_cast<int>(received * 10 / *total)
+                                           : static_cast<int>(received >> 20);
+          if (step == logged_step) return;
+          logged_step = step;
+          log_line(download_progress_line(language, received, total));
+        },
+        language);
     if (!status) return BootstrapperFailure{RuntimeFailure::DownloadFailed, status.error()};
   }
   UniqueKernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -83,7 +90,7 @@ std::optional<BootstrapperFailure> install_runtime(const std::string& address,
   if (file.get() == INVALID_HANDLE_VALUE) {
     file.release();
     return BootstrapperFailure{RuntimeFailure::DownloadFailed,
-                               "open file: " + system_error_text(GetLastError())};
+                               step_failure(language, DownloadStep::OpenDownloadFile)};
   }
   const SignatureCheck check = verify_signature(path.c_str(), file.get());
   const std::string trust_text = trust_result_text(language, check.result);
@@ -106,7 +113,7 @@ std::optional<BootstrapperFailure> install_runtime(const std::string& address,
   }
   log_line(trust_text + "; " + signer_text);
   log_line(installing_runtime_line(language));
-  return run_bootstrapper(path);
+  return run_bootstrapper(path, language);
 }
 
 }  // namespace orvix::installer::win32
