@@ -84,6 +84,17 @@ std::string too_many_redirects_text(Language language, int redirects) {
                       : "more than " + std::to_string(redirects) + " redirects";
 }
 
+std::string installer_outcome_text(Language language, std::optional<uint32_t> exit_code) {
+  const std::string minutes = std::to_string(kInstallerWaitMinutes);
+  if (!exit_code) {
+    return zh(language) ? "安装程序在 " + minutes + " 分钟内没有完成"
+                        : "did not finish in " + minutes + " minutes";
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(*exit_code));
+  return (zh(language) ? "安装程序的退出代码 " : "exit code ") + std::string(code);
+}
+
 std::optional<std::string> winhttp_error_name(Language language, uint32_t code) {
   struct Name {
     uint32_t code;

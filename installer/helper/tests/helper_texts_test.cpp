@@ -86,6 +86,8 @@ TEST(HelperTexts, DownloadFailures) {
   EXPECT_EQ(truncated_download_text(Language::English, 10, 20),
             "download ended after 10 of 20 bytes");
   EXPECT_NE(too_many_redirects_text(zh, 10).find("重定向"), std::string::npos);
+  EXPECT_EQ(installer_outcome_text(Language::English, 0x80070005u), "exit code 0x80070005");
+  EXPECT_EQ(installer_outcome_text(zh, std::nullopt), "安装程序在 30 分钟内没有完成");
 }
 
 TEST(HelperTexts, ClientRunningMessage) {

@@ -18,7 +18,7 @@ using host::win32::UniqueKernelHandle;
 
 // The runtime's installer takes a few minutes on a slow connection; one that
 // has not finished in half an hour is not going to.
-constexpr DWORD kBootstrapperWaitMs = 30 * 60 * 1000;
+constexpr DWORD kBootstrapperWaitMs = kInstallerWaitMinutes * 60 * 1000;
 
 std::string step_failure(Language language, DownloadStep step) {
   return std::string(download_step_text(language, step)) + ": " + system_error_text(GetLastError());
@@ -37,14 +37,14 @@ std::optional<BootstrapperFailure> run_bootstrapper(const std::wstring& path, La
   UniqueKernelHandle process(info.hProcess);
   UniqueKernelHandle thread(info.hThread);
   if (WaitForSingleObject(process.get(), kBootstrapperWaitMs) != WAIT_OBJECT_0) {
-    return BootstrapperFailure{RuntimeFailure::BootstrapperFailed, "did not finish in 30 minutes"};
+    return BootstrapperFailure{RuntimeFailure::BootstrapperFailed,
+                               installer_outcome_text(language, std::nullopt)};
   }
   DWORD code = 0;
   GetExitCodeProcess(process.get(), &code);
   if (code != 0) {
-    char text[32];
-    wsprintfA(text, "exit code 0x%08X", static_cast<unsigned>(code));
-    return BootstrapperFailure{RuntimeFailure::BootstrapperFailed, text};
+    return BootstrapperFailure{RuntimeFailure::BootstrapperFailed,
+                               installer_outcome_text(language, code)};
   }
   return std::nullopt;
 }
