@@ -1,11 +1,13 @@
-# orvix_add_test(<name> SOURCES <files...> LIBS <targets...> [DEFINES <defs...>] [LABELS <labels...>])
+# orvix_add_test(<name> SOURCES <files...> LIBS <targets...> [DEFINES <defs...>] [LABELS <labels...>]
+#                [LAUNCHER <target>])
 # One GoogleTest executable, one ctest entry. Windows builds run it through Wine
-# (CMAKE_CROSSCOMPILING_EMULATOR).
+# (CMAKE_CROSSCOMPILING_EMULATOR); with LAUNCHER, through that program, which
+# is given the test's path.
 function(orvix_add_test name)
   if(NOT ORVIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAUNCHER" "SOURCES;LIBS;LABELS;DEFINES" ${ARGN})
   # The ThreadSanitizer configuration builds only the tests of concurrent code.
   if(ORVIX_SANITIZERS STREQUAL "thread" AND NOT "tsan" IN_LIST ARG_LABELS)
     return()
@@ -20,7 +22,12 @@ function(orvix_add_test name)
   if(WIN32)
     target_link_options(${name} PRIVATE -static)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_LAUNCHER)
+    add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
+    add_dependencies(${name} ${ARG_LAUNCHER})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set(_labels native)
   if(WIN32)
     set(_labels wine)

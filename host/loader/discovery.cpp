@@ -47,12 +47,12 @@ std::optional<Runtime> installed_candidate(const SystemView& system, std::string
   return runtime;
 }
 
-// Per user, then per machine, then a packaged runtime of the calling package.
+// Per machine, then per user, then a packaged runtime of the calling package.
 std::optional<Runtime> installed_in_channel(const SystemView& system, Channel channel,
                                             std::string_view arch) {
   const ChannelInfo& info = channel_info(channel);
   const std::string key = std::string(kClientStateKey) + std::string(info.client_id);
-  for (Hive hive : {Hive::current_user, Hive::local_machine}) {
+  for (Hive hive : {Hive::local_machine, Hive::current_user}) {
     const auto folder = system.registry_value(hive, RegistryView::wow64_32, key, kFolderValue);
     if (!folder) continue;
     if (auto runtime =
@@ -96,6 +96,10 @@ std::optional<BrowserVersion> version_of_folder(std::string_view folder) {
   size_t start = folder.size();
   while (start > 0 && !is_separator(folder[start - 1])) --start;
   return parse_version(folder.substr(start));
+}
+
+bool may_load_loader_library(const ProcessIdentity& process, bool writable_by_standard_user) {
+  return !process.elevated || !writable_by_standard_user;
 }
 
 std::variant<Runtime, DiscoveryError> find_runtime(const SystemView& system,

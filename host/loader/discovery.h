@@ -52,6 +52,11 @@ bool is_browser_installation(std::string_view folder);
 // The version a runtime folder's name gives (its last path component).
 std::optional<BrowserVersion> version_of_folder(std::string_view folder);
 
+// Whether Microsoft's loader library found beside the executable may be
+// loaded instead of ours. An elevated process never takes one from a place a
+// standard user can write: that user could then run code as administrator.
+bool may_load_loader_library(const ProcessIdentity& process, bool writable_by_standard_user);
+
 // The runtime to use under `settings`.
 std::variant<Runtime, DiscoveryError> find_runtime(const SystemView& system,
                                                    const ProcessIdentity& process,

@@ -10,16 +10,21 @@ namespace {
 constexpr std::string_view kPolicyKey = "Software\\Policies\\Microsoft\\Edge\\WebView2\\";
 constexpr std::string_view kOlderPolicyKey =
     "Software\\Policies\\Microsoft\\EmbeddedBrowserWebView\\LoaderOverride\\";
-constexpr Hive kPolicyHives[] = {Hive::local_machine, Hive::current_user};
+// Machine policy first; a standard user's own policies only for a process
+// that runs with that user's rights.
+std::vector<Hive> policy_hives(const ProcessIdentity& process) {
+  if (process.elevated) return {Hive::local_machine};
+  return {Hive::local_machine, Hive::current_user};
+}
 
 // The names a policy may use for this process, most specific first.
-std::vector<std::string> application_names(const ProcessIdentity& process) {
+std::vector<std::string> application_names(const ProcessIdentity& process, Setting setting) {
   std::vector<std::string> names;
   if (process.app_user_model_id && !process.app_user_model_id->empty()) {
     names.push_back(*process.app_user_model_id);
   }
   if (!process.executable_name.empty()) names.push_back(process.executable_name);
-  names.emplace_back("*");
+  if (setting != Setting::user_data_folder) names.emplace_back("*");
   return names;
 }
 
@@ -50,17 +55,20 @@ SettingNames names_of(Setting setting) {
 std::optional<std::string> read_setting(const SystemView& system, const ProcessIdentity& process,
                                         Setting setting) {
   const SettingNames names = names_of(setting);
-  if (auto value = system.environment(names.variable)) return value;
-  const std::vector<std::string> applications = application_names(process);
+  if (!process.elevated) {
+    if (auto value = system.environment(names.variable)) return value;
+  }
+  const std::vector<Hive> hives = policy_hives(process);
+  const std::vector<std::string> applications = application_names(process, setting);
   const std::string key = std::string(kPolicyKey) + std::string(names.policy);
-  for (Hive hive : kPolicyHives) {
+  for (Hive hive : hives) {
     for (const std::string& application : applications) {
       if (auto value = system.registry_value(hive, RegistryView::native, key, application)) {
         return value;
       }
     }
   }
-  for (Hive hive : kPolicyHives) {
+  for (Hive hive : hives) {
     for (const std::string& application : applications) {
       const std::string older = std::string(kOlderPolicyKey) + application;
       if (auto value = system.registry_value(hive, RegistryView::native, older, names.policy)) {
@@ -72,17 +80,22 @@ std::optional<std::string> read_setting(const SystemView& system, const ProcessI
 }
 
 std::optional<ChannelMask> parse_release_channels(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  // The list names the four public channels; the internal one is only ever
+  // searched when no list restricts the search.
+  constexpr char kLastListed = '0' + static_cast<int>(Channel::canary);
   ChannelMask mask = 0;
   while (true) {
     const size_t comma = text.find(',');
     const std::string_view item = trim_blanks(text.substr(0, comma));
-    if (item.size() == 1 && item[0] >= '0' && item[0] < '0' + kChannelCount) {
+    if (item.size() == 1 && item[0] >= '0' && item[0] <= kLastListed) {
       mask |= 1u << (item[0] - '0');
+    } else {
+      mask |= bit_of(Channel::stable);
     }
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
-  if (mask == 0) return std::nullopt;
   return mask;
 }
 

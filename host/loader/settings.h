@@ -32,10 +32,13 @@ SettingNames names_of(Setting setting);
 //   1. the environment variable;
 //   2. HKLM, then HKCU, key Software\Policies\Microsoft\Edge\WebView2\<policy>,
 //      value named by the application user model ID, the executable's file
-//      name, then "*";
+//      name, then "*" (never "*" for the user data folder: one folder shared
+//      by every application would mix their profiles);
 //   3. the older layout: HKLM, then HKCU, key
 //      Software\Policies\Microsoft\EmbeddedBrowserWebView\LoaderOverride\<AUMID
 //      | executable name | *>, value named <policy>.
+// An elevated process reads neither the environment nor HKCU: only machine
+// policy, which a standard user cannot write.
 std::optional<std::string> read_setting(const SystemView& system, const ProcessIdentity& process,
                                         Setting setting);
 
@@ -50,8 +53,9 @@ using ChannelMask = uint32_t;
 inline constexpr ChannelMask kAllChannels = (1u << kChannelCount) - 1;
 constexpr ChannelMask bit_of(Channel channel) { return 1u << static_cast<int>(channel); }
 
-// "0,2": a comma list of channel numbers; spaces around a number are allowed,
-// anything else in the list is ignored. Nothing when no channel is named.
+// "0,2": a comma list of channel numbers, 0 (stable) to 3 (canary); spaces
+// around a number are allowed. An entry that is not one of them counts as
+// stable. Nothing only for an empty text.
 std::optional<ChannelMask> parse_release_channels(std::string_view text);
 
 // What the caller passed, before settings replace it.

@@ -49,6 +49,10 @@ struct ProcessIdentity {
   std::optional<std::string> app_user_model_id;
   std::string executable_name;    // "orvix-desktop.exe"
   std::string executable_folder;  // "C:\Apps\VelmoraAI"
+  // Runs with an elevated token. What a standard user can change (the
+  // environment it starts the process with, its own policies, files it can
+  // write) must then not steer what an administrator's process loads.
+  bool elevated = false;
 };
 
 }  // namespace orvix::host::loader

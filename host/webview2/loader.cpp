@@ -194,7 +194,8 @@ HRESULT STDAPICALLTYPE built_in_create_environment(
   return started;
 }
 
-// Microsoft's loader library, only from the executable's own folder.
+// Microsoft's loader library, only from the executable's own folder, and in
+// an elevated process only when a standard user cannot change it.
 Loader beside_executable() {
   Loader l;
   const std::wstring executable = win32::executable_path();
@@ -202,6 +203,11 @@ Loader beside_executable() {
   if (slash == std::wstring::npos) return l;
   const std::wstring path = executable.substr(0, slash + 1) + kMicrosoftLoader;
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return l;
+  const loader::ProcessIdentity process = current_process();
+  if (!loader::may_load_loader_library(process,
+                                       process.elevated && writable_by_standard_user(path))) {
+    return l;
+  }
   win32::UniqueModule module(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   if (!module) return l;
   l.create_environment = export_of<CreateEnvironmentWithOptionsFn>(

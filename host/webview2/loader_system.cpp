@@ -69,6 +69,43 @@ std::optional<std::string> version_string(const std::vector<BYTE>& data, VerQuer
   return narrow(text);
 }
 
+bool token_is_elevated() {
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return false;
+  win32::UniqueKernelHandle token(raw);
+  TOKEN_ELEVATION elevation = {};
+  DWORD size = 0;
+  if (!GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size)) {
+    return false;  // no elevation on this system
+  }
+  return elevation.TokenIsElevated != 0;
+}
+
+// The rights `token` has on `path`, by its security descriptor; unset when
+// they cannot be read.
+std::optional<ACCESS_MASK> rights_on(HANDLE token, const std::wstring& path) {
+  const SECURITY_INFORMATION wanted =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD needed = 0;
+  GetFileSecurityW(path.c_str(), wanted, nullptr, 0, &needed);
+  if (needed == 0) return std::nullopt;
+  std::vector<BYTE> descriptor(needed);
+  if (!GetFileSecurityW(path.c_str(), wanted, descriptor.data(), needed, &needed)) {
+    return std::nullopt;
+  }
+  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
+  PRIVILEGE_SET privileges = {};
+  DWORD privileges_size = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = FALSE;
+  if (!AccessCheck(descriptor.data(), token, MAXIMUM_ALLOWED, &mapping, &privileges,
+                   &privileges_size, &granted, &allowed)) {
+    return std::nullopt;
+  }
+  return allowed ? granted : 0;
+}
+
 }  // namespace
 
 std::optional<std::string> Win32System::environment(std::string_view name) const {
@@ -188,8 +225,35 @@ std::vector<loader::PackageEntry> Win32System::packages() const {
   return entries;
 }
 
+bool writable_by_standard_user(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return true;
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return true;
+  win32::UniqueKernelHandle own(raw);
+  // An elevated administrator's token is linked to the same user's standard
+  // token: that is the one whose rights count. Without one (another account
+  // elevated, or no split token) nothing can be shown.
+  TOKEN_LINKED_TOKEN linked = {};
+  DWORD size = 0;
+  if (!GetTokenInformation(own.get(), TokenLinkedToken, &linked, sizeof linked, &size) ||
+      !linked.LinkedToken) {
+    return true;
+  }
+  win32::UniqueKernelHandle standard(linked.LinkedToken);
+  constexpr ACCESS_MASK kChangesFile =
+      FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | WRITE_DAC | WRITE_OWNER;
+  constexpr ACCESS_MASK kChangesFolder =
+      FILE_ADD_FILE | FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER;
+  const auto on_file = rights_on(standard.get(), path);
+  const auto on_folder = rights_on(standard.get(), path.substr(0, slash));
+  if (!on_file || !on_folder) return true;
+  return (*on_file & kChangesFile) != 0 || (*on_folder & kChangesFolder) != 0;
+}
+
 loader::ProcessIdentity current_process() {
   loader::ProcessIdentity process;
+  process.elevated = token_is_elevated();
   const std::wstring path = win32::executable_path();
   const size_t slash = path.find_last_of(L"\\/");
   process.executable_folder = narrow(slash == std::wstring::npos ? L"" : path.substr(0, slash));

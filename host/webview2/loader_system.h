@@ -22,8 +22,13 @@ class Win32System final : public loader::SystemView {
 };
 
 // This process: its application user model ID (when it has one), its
-// executable's file name and folder.
+// executable's file name and folder, and whether its token is elevated.
 loader::ProcessIdentity current_process();
+
+// Whether the standard user behind this elevated process could change the
+// file `path` or what its folder holds (write, replace, delete, or change
+// the permissions). True whenever that cannot be shown otherwise.
+bool writable_by_standard_user(const std::wstring& path);
 
 // The client library's folder for this build: x64, x86 or arm64.
 const char* runtime_architecture();

@@ -25,9 +25,46 @@ enum class RuntimeFailure {
   AddressRefused,
   DownloadFailed,
   SignatureRefused,
+  SignatureUncheckable,  // the system cannot check signatures: nothing was run
   BootstrapperFailed,
   StillMissing
 };
+
+// The steps of the download and of starting the installer, as a failure
+// names them: "<step>: <the system's error>".
+enum class DownloadStep {
+  OpenSession,
+  Connect,
+  OpenRequest,
+  SendRequest,
+  ReceiveResponse,
+  ReadStatus,
+  ReadData,
+  WriteDownloadFile,
+  CreateDownloadFile,
+  OpenDownloadFile,
+  StartInstaller,
+};
+std::string_view download_step_text(Language language, DownloadStep step);
+std::string truncated_download_text(Language language, uint64_t received, uint64_t total);
+std::string too_many_redirects_text(Language language, int redirects);
+
+// How long the runtime's installer is waited for.
+inline constexpr unsigned kInstallerWaitMinutes = 30;
+
+// Why the runtime's installer failed: its exit code, or (unset) that it did
+// not finish in kInstallerWaitMinutes.
+std::string installer_outcome_text(Language language, std::optional<uint32_t> exit_code);
+
+// The common WinHTTP failures (12000 to 12199) by name, for a system whose
+// winhttp.dll carries no texts for them (Wine's). Nothing for other codes.
+std::optional<std::string> winhttp_error_name(Language language, uint32_t code);
+
+// Microsoft's WebView2 download page in the installer's language.
+std::string_view runtime_download_page(Language language);
+
+// "Installing the WebView2 runtime…", logged before the bootstrapper runs.
+std::string installing_runtime_line(Language language);
 
 std::string runtime_failure_title(Language language);
 // The reason in words, the technical detail, the download page's address and

@@ -38,23 +38,28 @@ bool pv_announces_runtime(const std::optional<std::string>& pv) {
 }
 
 ClientDiscovery discover_as_client(const loader::SystemView& system, std::string_view install_dir,
-                                   std::string_view exe_name, std::string_view arch) {
+                                   std::string_view exe_name, std::string_view arch,
+                                   Language language) {
+  const bool zh = language == Language::SimplifiedChinese;
   const loader::ProcessIdentity client{std::nullopt, std::string(exe_name),
-                                       std::string(install_dir)};
+                                       std::string(install_dir), /*elevated=*/false};
   const auto found = loader::available_runtime(system, client, {}, arch);
   if (const auto* available = std::get_if<loader::AvailableRuntime>(&found)) {
-    return {true, available->version + " in " + available->runtime.folder};
+    return {true, available->version + (zh ? "，位于 " : " in ") + available->runtime.folder};
   }
   if (std::get<loader::DiscoveryError>(found) == loader::DiscoveryError::not_supported) {
-    return {false, "its fixed runtime folder is inside a browser's own installation"};
+    return {false, zh ? "它的固定运行时文件夹位于浏览器自身的安装目录中"
+                      : "its fixed runtime folder is inside a browser's own installation"};
   }
-  return {false, "no runtime folder holding EBWebView\\" + std::string(arch) +
-                     "\\EmbeddedBrowserWebView.dll, version " +
-                     loader::format_version(loader::kMinimumRuntimeVersion) + " or later"};
+  const std::string library = "EBWebView\\" + std::string(arch) + "\\EmbeddedBrowserWebView.dll";
+  const std::string minimum = loader::format_version(loader::kMinimumRuntimeVersion);
+  if (zh) return {false, "没有包含 " + library + " 且版本不低于 " + minimum + " 的运行时文件夹"};
+  return {false, "no runtime folder holding " + library + ", version " + minimum + " or later"};
 }
 
 RuntimePresence decide_runtime_presence(const std::vector<PvReading>& readings,
-                                        const ClientDiscovery& client) {
+                                        const ClientDiscovery& client, Language language) {
+  const bool zh = language == Language::SimplifiedChinese;
   const PvReading* announced = nullptr;
   for (const auto& reading : readings) {
     if (pv_announces_runtime(reading.pv)) {
@@ -63,14 +68,17 @@ RuntimePresence decide_runtime_presence(const std::vector<PvReading>& readings,
     }
   }
   const std::string client_text =
-      (client.found ? "the client finds " : "the client finds no runtime: ") + client.detail;
+      zh ? (client.found ? "客户端找到 " : "客户端找不到运行时：") + client.detail
+         : (client.found ? "the client finds " : "the client finds no runtime: ") + client.detail;
   if (!announced) {
-    return {false, "no runtime version registered (pv); " + client_text};
+    return {false, (zh ? "未登记运行时版本 (pv)；" : "no runtime version registered (pv); ") +
+                       client_text};
   }
-  const std::string where = "runtime " + *announced->pv + " registered under " +
-                            std::string(pv_place_name(announced->place));
-  if (!client.found) return {false, where + ", but " + client_text};
-  return {true, where + "; " + client_text};
+  const std::string place(pv_place_name(announced->place));
+  const std::string where = zh ? "运行时 " + *announced->pv + " 登记于 " + place
+                               : "runtime " + *announced->pv + " registered under " + place;
+  if (!client.found) return {false, where + (zh ? "，但" : ", but ") + client_text};
+  return {true, where + (zh ? "；" : "; ") + client_text};
 }
 
 }  // namespace orvix::installer

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/loader/system_view.h"
+#include "installer/helper/helper_texts.h"
 
 namespace orvix::installer {
 
@@ -42,9 +43,12 @@ struct ClientDiscovery {
 // starts: the client's own loader question (host/loader's available_runtime)
 // asked with the client's identity, which policies are keyed by, and no
 // browser folder of its own, as the client asks it.
+// The client is started by the user, so it asks with the user's rights (not
+// elevated), whatever rights the installer runs with. The detail is in
+// `language`.
 ClientDiscovery discover_as_client(const host::loader::SystemView& system,
                                    std::string_view install_dir, std::string_view exe_name,
-                                   std::string_view arch);
+                                   std::string_view arch, Language language = Language::English);
 
 struct RuntimePresence {
   bool present = false;
@@ -55,6 +59,7 @@ struct RuntimePresence {
 // discovery finds one: a "pv" left behind by a broken install would otherwise
 // skip the download and leave a client that cannot start.
 RuntimePresence decide_runtime_presence(const std::vector<PvReading>& readings,
-                                        const ClientDiscovery& client);
+                                        const ClientDiscovery& client,
+                                        Language language = Language::English);
 
 }  // namespace orvix::installer

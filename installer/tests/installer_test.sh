@@ -23,6 +23,22 @@
 #   runtime-untrusted   one signed by a root the system does not trust, likewise
 #   runtime-tampered    one changed after signing, likewise
 #   runtime-plain-http  a redirect from the server to plain http elsewhere is refused
+#   runtime-other-publisher  signed under the pinned root by another publisher:
+#                       refused, the helper says by whom
+#   runtime-other-root  the pinned publisher's name under another trusted root:
+#                       refused
+#   runtime-revoked     the signer's certificate is on its authority's revocation
+#                       list (served on loopback): refused
+#   runtime-no-wintrust wintrust.dll cannot be loaded: nothing is run, the user is
+#                       sent to Microsoft's page
+#   runtime-shipped-helper  the shipped helper, which accepts Microsoft only,
+#                       given a file whose certificate says "Microsoft
+#                       Corporation" under a trusted test root: refused
+# The bootstrapper cases sign with certificates issued per run by the build's
+# test authority (installer/tests/CMakeLists.txt) and use the test build of
+# the helper, which accepts that authority's signer and nothing else; each
+# certificate names a revocation list on the loopback server, so the
+# revocation check is part of every case.
 #   upgrade-uninstall   0.9.0 then 1.0.0 keeps the profile, goes where 0.9.0 is
 #                       despite /D and leaves out the desktop shortcut the user
 #                       deleted; 0.9.0 again is refused (exit 5); the quiet
@@ -46,6 +62,9 @@
 #   upgrade-helper-broken  0.9.0 installed, then a setup whose helper cannot
 #                       run: tried again, then the silent setup stops with exit
 #                       code 6 (not the "still running" 2) and 0.9.0 stays
+#   helper-log          the helper's lines as the installer's log reads them
+#                       (nsExec, installer/tests/log_probe.nsi) in Chinese:
+#                       intact, with no byte-order mark drawn before them
 #   signed              a test certificate: osslsigncode verify accepts the
 #                       installer, the uninstaller and the client
 # Prints the install and uninstall times it measures (not asserted).
@@ -226,11 +245,12 @@ client_starts_and_closes() {
 
 # build_variant <out> <makensis defines...>: the installer again, from the same
 # staged inputs, with other defines (a loopback bootstrapper, an earlier version).
+# $variant_helper, when set, is packed instead of the shipped helper.
 build_variant() {
   local out=$1
   shift
   "$here/../build-installer.sh" --out "$out" --client "$build/app/orvix-desktop.exe" \
-    --helper "$build/installer/velmora-setup-helper.exe" --icon "$build/resources/icons/app.ico" \
+    --helper "${variant_helper:-$build/installer/velmora-setup-helper.exe}" --icon "$build/resources/icons/app.ico" \
     --identity "$build/installer/identity.nsh" "$@" >"$work/makensis.txt" 2>&1 ||
     { cat "$work/makensis.txt"; fail "makensis for $(basename "$out")"; return 1; }
 }
@@ -244,27 +264,63 @@ start_server() {
   [ -n "$port" ] || { fail "loopback server did not start"; exit 1; }
 }
 
-# A test CA and a code-signing certificate it issued, made fresh for the run.
-make_test_certificates() {
-  local dir=$work/certs
-  mkdir -p "$dir"
-  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$dir/ca.key" -out "$dir/ca.pem" -days 2 \
-    -subj "/CN=VelmoraAI Test Root" -addext "basicConstraints=critical,CA:TRUE" \
-    -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null &&
-    openssl req -newkey rsa:2048 -nodes -keyout "$dir/sign.key" -out "$dir/sign.csr" \
-      -subj "/CN=VelmoraAI Test Signing/O=orvix" 2>/dev/null &&
+# The subject the test build of the helper accepts (installer/tests/CMakeLists.txt).
+test_signer_subject="/CN=VelmoraAI Test Signing/O=orvix"
+
+# issue_certificate <authority dir> <subject>: a code-signing certificate from
+# that authority (ca.pem, ca.key) in $certs: sign.key, sign.pem and chain.pem
+# (the certificate, then the authority's). With a loopback server running it
+# names the authority's revocation list there (publish_revocation_list).
+issue_certificate() {
+  local authority=$1 subject=$2
+  openssl req -newkey rsa:2048 -nodes -keyout "$certs/sign.key" -out "$certs/sign.csr" \
+    -subj "$subject" 2>/dev/null &&
     printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' \
-      >"$dir/ext.cnf" &&
-    openssl x509 -req -in "$dir/sign.csr" -CA "$dir/ca.pem" -CAkey "$dir/ca.key" -CAcreateserial \
-      -out "$dir/sign.pem" -days 2 -extfile "$dir/ext.cnf" 2>/dev/null &&
-    cat "$dir/sign.pem" "$dir/ca.pem" >"$dir/chain.pem" &&
-    openssl x509 -in "$dir/ca.pem" -outform DER -out "$dir/ca.der" ||
-    { fail "test certificates"; exit 1; }
-  certs=$dir
+      >"$certs/ext.cnf" &&
+    { [ -z "${port:-}" ] || echo "crlDistributionPoints=URI:http://127.0.0.1:$port/test.crl" >>"$certs/ext.cnf"; } &&
+    openssl x509 -req -in "$certs/sign.csr" -CA "$authority/ca.pem" -CAkey "$authority/ca.key" \
+      -CAcreateserial -CAserial "$certs/serial" -out "$certs/sign.pem" -days 2 \
+      -extfile "$certs/ext.cnf" 2>/dev/null &&
+    cat "$certs/sign.pem" "$authority/ca.pem" >"$certs/chain.pem" ||
+    { fail "issuing a test certificate for $subject"; exit 1; }
+}
+
+# The build's test authority, and a certificate it issued to the signer the
+# test build of the helper accepts.
+make_test_certificates() {
+  certs=$work/certs
+  mkdir -p "$certs"
+  authority=$build/installer/tests/certs
+  cp "$authority/ca.pem" "$authority/ca.der" "$certs/" || { fail "no test authority in $authority"; exit 1; }
+  issue_certificate "$authority" "$test_signer_subject"
+}
+
+# publish_revocation_list <www folder> [certificate to revoke]: the test
+# authority's revocation list, served as /test.crl.
+publish_revocation_list() {
+  local db=$certs/crl-db
+  mkdir -p "$db" && : >"$db/index.txt" && echo 1000 >"$db/crlnumber"
+  printf '[ca]\ndefault_ca=test\n[test]\ndatabase=%s\ncrlnumber=%s\ndefault_md=sha256\ndefault_crl_days=2\n' \
+    "$db/index.txt" "$db/crlnumber" >"$db/ca.cnf"
+  local ca=(openssl ca -config "$db/ca.cnf" -keyfile "$authority/ca.key" -cert "$authority/ca.pem")
+  { [ -z "${2:-}" ] || "${ca[@]}" -revoke "$2" >/dev/null 2>&1; } &&
+    "${ca[@]}" -gencrl -out "$db/test.crl.pem" >/dev/null 2>&1 &&
+    openssl crl -in "$db/test.crl.pem" -outform DER -out "$1/test.crl" ||
+    { fail "revocation list"; exit 1; }
 }
 
 sign_with_test_certificate() {
   ORVIX_SIGN_CERT=$certs/chain.pem ORVIX_SIGN_KEY=$certs/sign.key "$here/../sign.sh" "$1" "VelmoraAI test"
+}
+
+# download_reason <helper> <url>: what that helper says when it downloads the
+# bootstrapper itself, as the installer has it do (its last line: the reason a
+# download was refused); sets $download_code and $download_text.
+download_reason() {
+  wine_reporting "$1" install-runtime --dir "$(winpath "$install_dir")" --url "$2" \
+    --work "$(winpath "$work/helper-work")" --silent --lang 1033 >"$work/download-out.txt" 2>/dev/null
+  download_code=$?
+  download_text=$(iconv -f UTF-16LE -t UTF-8 "$work/download-out.txt" 2>/dev/null | tr -d '\r')
 }
 
 check_installed_program() {
@@ -367,13 +423,44 @@ case $case_name in
     ;;
 
   runtime-download | runtime-stale-pv | runtime-unsigned | runtime-untrusted | runtime-tampered | \
-    runtime-plain-http)
+    runtime-plain-http | runtime-other-publisher | runtime-other-root | runtime-revoked | \
+    runtime-no-wintrust | runtime-shipped-helper)
+    mkdir -p "$work/www"
+    start_server "$work/www"
     make_test_certificates
     if [ "$case_name" != runtime-untrusted ]; then
       wine "$tools/orvix-trust-test-root.exe" "$(winpath "$certs/ca.der")" ||
         fail "could not trust the test root"
     fi
-    mkdir -p "$work/www"
+    variant_helper=$tools/velmora-setup-helper-test-signer.exe
+    revoke=
+    expected_reason=
+    case $case_name in
+      runtime-other-publisher)
+        issue_certificate "$authority" "/CN=Someone Else/O=elsewhere"
+        expected_reason='signed by "elsewhere / Someone Else", not "orvix"' ;;
+      runtime-other-root)
+        # Another authority, trusted too, issuing to the accepted signer's name.
+        mkdir -p "$work/other-ca"
+        openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/other-ca/ca.key" \
+          -out "$work/other-ca/ca.pem" -days 2 -subj "/CN=Other Test Root" \
+          -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+        openssl x509 -in "$work/other-ca/ca.pem" -outform DER -out "$work/other-ca/ca.der"
+        wine "$tools/orvix-trust-test-root.exe" "$(winpath "$work/other-ca/ca.der")" ||
+          fail "could not trust the other root"
+        issue_certificate "$work/other-ca" "$test_signer_subject"
+        expected_reason="the certificate chain does not end in a root of orvix" ;;
+      runtime-revoked)
+        revoke=$certs/sign.pem
+        expected_reason="certificate revoked (0x800B010C)" ;;
+      runtime-no-wintrust)
+        expected_reason="signature check unavailable" ;;
+      runtime-shipped-helper)
+        variant_helper=$build/installer/velmora-setup-helper.exe
+        issue_certificate "$authority" "/CN=Microsoft Corporation/O=Microsoft Corporation"
+        expected_reason="the certificate chain does not end in a root of Microsoft Corporation" ;;
+    esac
+    publish_revocation_list "$work/www" "$revoke"
     cp "$tools/orvix-stand-in-bootstrapper.exe" "$work/www/MicrosoftEdgeWebview2Setup.exe"
     [ "$case_name" = runtime-unsigned ] || sign_with_test_certificate "$work/www/MicrosoftEdgeWebview2Setup.exe"
     if [ "$case_name" = runtime-tampered ]; then
@@ -388,7 +475,6 @@ case $case_name in
       contains "the helper says the client would find none" \
         "registered under HKCU\\Software, but the client finds no runtime" "$helper_text"
     fi
-    start_server "$work/www"
     path=/redirect/MicrosoftEdgeWebview2Setup.exe
     [ "$case_name" = runtime-plain-http ] && path=/to-plain-http
     build_variant "$work/loopback-setup.exe" "-DBOOTSTRAPPER_URL=http://127.0.0.1:$port$path" || exit 1
@@ -397,16 +483,20 @@ case $case_name in
     export VELMORA_STANDIN_RECORD VELMORA_STANDIN_RUNTIME
     VELMORA_STANDIN_RECORD=$(winpath "$work/record.txt")
     VELMORA_STANDIN_RUNTIME=$(winpath "$runtime")
-    run_setup "$work/loopback-setup.exe" /S
+    overrides=$WINEDLLOVERRIDES
+    # Signatures cannot be checked at all: the library is not there to load.
+    [ "$case_name" = runtime-no-wintrust ] && overrides="$overrides;wintrust=d"
+    WINEDLLOVERRIDES=$overrides run_setup "$work/loopback-setup.exe" /S
     echo "install time under Wine: ${elapsed} s"
-    unset VELMORA_STANDIN_RECORD VELMORA_STANDIN_RUNTIME
     check_installed_program
     pv=$(reg_value "HKCU\\$runtime_key" pv /reg:32)
     if [ "$case_name" = runtime-download ] || [ "$case_name" = runtime-stale-pv ]; then
       check "installer exit code" 0 "$exit_code"
+      unset VELMORA_STANDIN_RECORD VELMORA_STANDIN_RUNTIME
       contains "the server was asked through the redirect" "GET /redirect/MicrosoftEdgeWebview2Setup.exe" \
         "$(cat "$work/requests.txt")"
       contains "the redirect was followed" "GET /MicrosoftEdgeWebview2Setup.exe" "$(cat "$work/requests.txt")"
+      contains "the signer's revocation was checked" "GET /test.crl" "$(cat "$work/requests.txt")"
       contains "bootstrapper switches" "MicrosoftEdgeWebview2Setup.exe\" /silent /install" \
         "$(cat "$work/record.txt" 2>/dev/null)"
       check "runtime registered per user" 143.0.3650.58 "$pv"
@@ -424,6 +514,21 @@ case $case_name in
       check "installer exit code (runtime missing)" 3 "$exit_code"
       [ ! -e "$work/record.txt" ] || fail "the refused bootstrapper ran: $(cat "$work/record.txt")"
       check "no runtime registered" "" "$pv"
+      if [ -n "$expected_reason" ]; then
+        # Refused for the reason the case is about, and said once. Wine 8
+        # takes a revocation list it reads back from its caches (where the
+        # setup's helper left it) as "not revoked", whatever it lists; with
+        # the caches emptied the list is fetched again.
+        rm -rf "$users/AppData/LocalLow/Microsoft/CryptnetUrlCache" \
+          "$local_appdata/Microsoft/Windows/INetCache"
+        WINEDLLOVERRIDES=$overrides download_reason "$variant_helper" \
+          "http://127.0.0.1:$port/MicrosoftEdgeWebview2Setup.exe"
+        check "the helper's exit code (going on without the runtime)" 20 "$download_code"
+        contains "the helper's reason" "$expected_reason" "$download_text"
+        check "the reason is logged once" 1 "$(grep -cF "$expected_reason" <<<"$download_text")"
+        [ ! -e "$work/record.txt" ] || fail "the helper ran the refused bootstrapper"
+      fi
+      unset VELMORA_STANDIN_RECORD VELMORA_STANDIN_RUNTIME
     fi
     ;;
 
@@ -611,6 +716,22 @@ case $case_name in
     echo "setup time with a helper that does not run: ${elapsed} s"
     check "exit code when the helper does not run" 6 "$exit_code"
     check "the 0.9.0 entry is left in place" 0.9.0 "$(reg_value "$uninstall_key" DisplayVersion)"
+    ;;
+
+  helper-log)
+    register_recording_runtime
+    makensis -V2 -INPUTCHARSET UTF8 "-DHELPER_EXE=$build/installer/velmora-setup-helper.exe" \
+      "-DOUTFILE=$work/log-probe.exe" "$here/log_probe.nsi" >"$work/makensis.txt" 2>&1 ||
+      { cat "$work/makensis.txt"; fail "makensis for the log probe"; exit 1; }
+    wine_reporting "$work/log-probe.exe" runtime-status --dir "$(winpath "$install_dir")" --lang 2052 \
+      >"$work/setup-out.txt" 2>&1
+    wineserver -w
+    probe=$(iconv -f UTF-16LE -t UTF-8 "$work/helper-log.txt" 2>/dev/null | tr -d '\r')
+    check "the helper's exit code, as nsExec reports it" 0 "${probe%%|*}"
+    contains "the log line in Chinese, as nsExec decoded it" \
+      "|运行时 143.0.3650.58 登记于 HKCU\\Software；客户端找到 143.0.3650.58，位于 $(winpath "$runtime")" \
+      "$probe"
+    [[ $probe == *$'\xEF\xBB\xBF'* ]] && fail "a byte-order mark in the log line: $probe"
     ;;
 
   signed)

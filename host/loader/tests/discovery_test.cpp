@@ -98,9 +98,15 @@ TEST(RuntimeDiscovery, InstalledRuntimes) {
       {"per user",
        [&](FakeSystem& s) { s.install(Hive::current_user, C::stable, user); },
        {C::stable, user}},
-      {"per user preferred over per machine",
+      {"per machine preferred over per user",
        [&](FakeSystem& s) {
+         s.install(Hive::current_user, C::stable, user);
          s.install(Hive::local_machine, C::stable, machine);
+       },
+       {C::stable, machine}},
+      {"per user when the machine's runtime lacks its client library",
+       [&](FakeSystem& s) {
+         s.install(Hive::local_machine, C::stable, machine, false);
          s.install(Hive::current_user, C::stable, user);
        },
        {C::stable, user}},
@@ -116,12 +122,12 @@ TEST(RuntimeDiscovery, InstalledRuntimes) {
          s.install(Hive::current_user, C::beta, std::string(kUserRoot) + "86.0.616.0");
        },
        {C::beta, std::string(kUserRoot) + "86.0.616.0"}},
-      {"a too-old per-user version falls back to per machine",
+      {"a too-old per-machine version falls back to per user",
        [&](FakeSystem& s) {
-         s.install(Hive::current_user, C::stable, std::string(kUserRoot) + "85.0.564.70");
-         s.install(Hive::local_machine, C::stable, machine);
+         s.install(Hive::local_machine, C::stable, std::string(kMachineRoot) + "85.0.564.70");
+         s.install(Hive::current_user, C::stable, user);
        },
-       {C::stable, machine}},
+       {C::stable, user}},
       {"a version folder without the client library is skipped",
        [&](FakeSystem& s) {
          s.install(Hive::current_user, C::stable, user, false);
@@ -155,6 +161,12 @@ TEST(RuntimeDiscovery, InstalledRuntimes) {
          s.install(Hive::current_user, C::stable, user);
        },
        {}},
+      {"an invalid release channel entry searches stable",
+       [&](FakeSystem& s) {
+         s.variables["WEBVIEW2_RELEASE_CHANNELS"] = "2,x";
+         s.install(Hive::current_user, C::stable, user);
+       },
+       {C::stable, user}},
       {"a registration outside the 32-bit view is not the updater's",
        [&](FakeSystem& s) {
          s.registry.push_back({Hive::local_machine, RegistryView::native,
@@ -200,7 +212,7 @@ TEST(RuntimeDiscovery, PackagedRuntimeTakesThePackagesVersion) {
       find_runtime(system, kProcess, resolve_settings(system, kProcess, {}), "x64")));
 }
 
-TEST(RuntimeDiscovery, InstalledRuntimesAreReadPerUserThenPerMachineIn32BitView) {
+TEST(RuntimeDiscovery, InstalledRuntimesAreReadPerMachineThenPerUserIn32BitView) {
   FakeSystem system;
   (void)find_runtime(system, kProcess, resolve_settings(system, kProcess, {}), "x64");
   std::vector<std::string> client_state;
@@ -209,10 +221,10 @@ TEST(RuntimeDiscovery, InstalledRuntimesAreReadPerUserThenPerMachineIn32BitView)
   }
   ASSERT_EQ(client_state.size(), 10u);
   EXPECT_EQ(client_state[0],
-            "HKCU|32|Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-"
+            "HKLM|32|Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-"
             "00C3A9A7E4C5}|EBWebView");
   EXPECT_EQ(client_state[1],
-            "HKLM|32|Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-"
+            "HKCU|32|Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-"
             "00C3A9A7E4C5}|EBWebView");
   EXPECT_NE(client_state[9].find("{BE59E8FD-089A-411B-A3B0-051D9E417818}"), std::string::npos);
 }
@@ -282,6 +294,24 @@ TEST(RuntimeDiscovery, FixedFolderBeatsInstalledRuntimes) {
     EXPECT_EQ(runtime.folder, *c.expected_folder) << c.name;
     EXPECT_EQ(runtime.client_library, client_library_path(*c.expected_folder, "x64")) << c.name;
   }
+}
+
+// Elevated, the variable a standard user could set is not a fixed folder;
+// the installed runtimes are searched as without it.
+TEST(RuntimeDiscovery, AnElevatedProcessIgnoresTheUsersFixedFolder) {
+  const std::string machine = std::string(kMachineRoot) + "143.0.3650.58";
+  FakeSystem system;
+  system.install(Hive::local_machine, Channel::stable, machine);
+  system.variables["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = "C:\\Users\\ana\\rt";
+  system.files.push_back(client_library_path("C:\\Users\\ana\\rt", "x64"));
+  ProcessIdentity elevated = kProcess;
+  elevated.elevated = true;
+  const auto found = find_runtime(system, elevated, resolve_settings(system, elevated, {}), "x64");
+  expect_found(found, {Channel::stable, machine}, "elevated");
+  const auto as_user =
+      find_runtime(system, kProcess, resolve_settings(system, kProcess, {}), "x64");
+  ASSERT_TRUE(std::holds_alternative<Runtime>(as_user));
+  EXPECT_EQ(std::get<Runtime>(as_user).kind, RuntimeKind::redistributable);
 }
 
 TEST(RuntimeDiscovery, VersionTextPerChannel) {

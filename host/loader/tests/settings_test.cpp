@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/loader/tests/fake_system.h"
 
 namespace orvix::host::loader {
@@ -149,15 +151,18 @@ TEST(LoaderSettings, ReleaseChannelLists) {
       {"0,2", bit_of(Channel::stable) | bit_of(Channel::dev)},
       {"2,0", bit_of(Channel::stable) | bit_of(Channel::dev)},
       {" 1 , 3 ", bit_of(Channel::beta) | bit_of(Channel::canary)},
-      {"4", bit_of(Channel::internal)},
-      {"0,1,2,3,4", kAllChannels},
-      {"1,9,x", bit_of(Channel::beta)},
+      {"0,1,2,3", kAllChannels & ~bit_of(Channel::internal)},
       {"", std::nullopt},
-      {"5", std::nullopt},
-      {"10", std::nullopt},
-      {"-1", std::nullopt},
-      {",,", std::nullopt},
-      {"beta", std::nullopt},
+      // Entries outside 0 to 3 count as stable, the internal channel's 4 too.
+      {"4", bit_of(Channel::stable)},
+      {"1,9,x", bit_of(Channel::beta) | bit_of(Channel::stable)},
+      {"3,", bit_of(Channel::canary) | bit_of(Channel::stable)},
+      {"5", bit_of(Channel::stable)},
+      {"10", bit_of(Channel::stable)},
+      {"-1", bit_of(Channel::stable)},
+      {",,", bit_of(Channel::stable)},
+      {"beta", bit_of(Channel::stable)},
+      {" ", bit_of(Channel::stable)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_release_channels(c.text), c.expected) << '"' << c.text << '"';
@@ -197,9 +202,104 @@ TEST(LoaderSettings, SettingsReplaceTheCallersValues) {
 
 TEST(LoaderSettings, PolicyBeatsTheArgument) {
   FakeSystem system;
-  system.set_policy(Hive::current_user, "UserDataFolder", "*", "E:\\policy");
+  system.set_policy(Hive::current_user, "UserDataFolder", "orvix-desktop.exe", "E:\\policy");
   EXPECT_EQ(resolve_settings(system, kProcess, {std::nullopt, "C:\\profile"}).user_data_folder,
             "E:\\policy");
+}
+
+// One profile folder for every application would mix their data, so "*"
+// names no user data folder, in either layout; it still applies elsewhere.
+TEST(LoaderSettings, TheWildcardDoesNotNameAUserDataFolder) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeSystem&)> fill;
+    std::optional<std::string> user_data_folder;
+    std::optional<std::string> browser_folder;
+  };
+  const Case cases[] = {
+      {"* for both settings",
+       [](FakeSystem& s) {
+         s.set_policy(Hive::local_machine, "UserDataFolder", "*", "E:\\shared");
+         s.set_policy(Hive::local_machine, kFolderPolicy, "*", "E:\\rt");
+       },
+       "C:\\profile", "E:\\rt"},
+      {"* in the older layout",
+       [](FakeSystem& s) {
+         s.registry.push_back({Hive::current_user, RegistryView::native,
+                               kOlderKey + std::string("*"), "UserDataFolder", "E:\\shared"});
+       },
+       "C:\\profile", std::nullopt},
+      {"the executable's own value still applies",
+       [](FakeSystem& s) {
+         s.set_policy(Hive::local_machine, "UserDataFolder", "*", "E:\\shared");
+         s.set_policy(Hive::current_user, "UserDataFolder", "orvix-desktop.exe", "E:\\own");
+       },
+       "E:\\own", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    FakeSystem system;
+    c.fill(system);
+    const LoaderSettings settings =
+        resolve_settings(system, kProcess, {std::nullopt, "C:\\profile"});
+    EXPECT_EQ(settings.user_data_folder, c.user_data_folder) << c.name;
+    EXPECT_EQ(settings.browser_folder, c.browser_folder) << c.name;
+  }
+}
+
+// An elevated process takes only machine policy: a standard user's
+// environment and HKCU policies must not choose what an administrator's
+// process loads or where it keeps its profile.
+TEST(LoaderSettings, AnElevatedProcessReadsOnlyMachinePolicy) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeSystem&)> fill;
+    std::optional<std::string> not_elevated;
+    std::optional<std::string> elevated;
+  };
+  const Case cases[] = {
+      {"environment", [](FakeSystem& s) { s.variables[kVariable] = "D:\\env"; }, "D:\\env",
+       std::nullopt},
+      {"user policy",
+       [](FakeSystem& s) {
+         s.set_policy(Hive::current_user, kFolderPolicy, "orvix-desktop.exe", "D:\\user");
+       },
+       "D:\\user", std::nullopt},
+      {"user policy in the older layout",
+       [](FakeSystem& s) { older_policy(s, Hive::current_user, "*", "D:\\older"); }, "D:\\older",
+       std::nullopt},
+      {"machine policy under the environment",
+       [](FakeSystem& s) {
+         s.variables[kVariable] = "D:\\env";
+         s.set_policy(Hive::current_user, kFolderPolicy, "*", "D:\\user");
+         s.set_policy(Hive::local_machine, kFolderPolicy, "*", "D:\\machine");
+       },
+       "D:\\env", "D:\\machine"},
+      {"machine policy in the older layout",
+       [](FakeSystem& s) { older_policy(s, Hive::local_machine, "orvix-desktop.exe", "D:\\m"); },
+       "D:\\m", "D:\\m"},
+  };
+  ProcessIdentity elevated = kProcess;
+  elevated.elevated = true;
+  for (const auto& c : cases) {
+    FakeSystem system;
+    c.fill(system);
+    EXPECT_EQ(read_setting(system, kProcess, Setting::browser_executable_folder), c.not_elevated)
+        << c.name;
+    EXPECT_EQ(read_setting(system, elevated, Setting::browser_executable_folder), c.elevated)
+        << c.name;
+  }
+  // Every setting, not only the folder; nothing read from HKCU at all.
+  FakeSystem system;
+  system.variables = {{"WEBVIEW2_USER_DATA_FOLDER", "D:\\p"},
+                      {"WEBVIEW2_RELEASE_CHANNELS", "3"},
+                      {"WEBVIEW2_CHANNEL_SEARCH_KIND", "1"}};
+  const LoaderSettings settings = resolve_settings(system, elevated, {std::nullopt, "C:\\profile"});
+  EXPECT_EQ(settings.user_data_folder, "C:\\profile");
+  EXPECT_EQ(settings.channels, kAllChannels);
+  EXPECT_FALSE(settings.least_stable_first);
+  for (const std::string& read : system.registry_reads) {
+    EXPECT_EQ(read.rfind("HKLM|", 0), 0u) << read;
+  }
 }
 
 TEST(LoaderSettings, ChannelOrder) {
@@ -240,10 +340,14 @@ TEST(LoaderSettings, ChannelOrder) {
        {C::dev, C::stable}},
       {"the caller's channels", {}, beta_and_canary, {C::beta, C::canary}},
       {"a setting replaces the caller's channels",
-       {{"WEBVIEW2_RELEASE_CHANNELS", "4"}},
+       {{"WEBVIEW2_RELEASE_CHANNELS", "2"}},
        beta_and_canary,
-       {C::internal}},
-      {"a list naming no channel is ignored", {{"WEBVIEW2_RELEASE_CHANNELS", "7"}}, {}, forward},
+       {C::dev}},
+      {"an invalid entry is stable", {{"WEBVIEW2_RELEASE_CHANNELS", "7"}}, {}, {C::stable}},
+      {"an invalid entry among others",
+       {{"WEBVIEW2_RELEASE_CHANNELS", "3,internal"}, {"WEBVIEW2_CHANNEL_SEARCH_KIND", "1"}},
+       {},
+       {C::canary, C::stable}},
   };
   for (const auto& c : cases) {
     FakeSystem system;

@@ -206,5 +206,30 @@ TEST(RuntimePresence, MachinesAsTheInstallerAndTheClientSeeThem) {
   }
 }
 
+// The installer's log in Chinese says the same in Chinese, paths and
+// versions as they are.
+TEST(RuntimePresence, ExplanationInChinese) {
+  FakeSystem system;
+  const std::string folder =
+      "C:\\Users\\ana\\AppData\\Local\\Microsoft\\EdgeWebView\\Application\\143.0.3650.58";
+  system.install(Hive::current_user, Channel::stable, folder);
+  const auto zh = Language::SimplifiedChinese;
+  const ClientDiscovery found =
+      discover_as_client(system, "C:\\Apps\\VelmoraAI", "orvix-desktop.exe", "x64", zh);
+  EXPECT_EQ(found.detail, "143.0.3650.58，位于 " + folder);
+  const auto presence = decide_runtime_presence({{PvPlace::User, "143.0.3650.58"}}, found, zh);
+  EXPECT_EQ(presence.explanation,
+            "运行时 143.0.3650.58 登记于 HKCU\\Software；客户端找到 143.0.3650.58，位于 " + folder);
+  const ClientDiscovery missing =
+      discover_as_client(FakeSystem(), "C:\\Apps\\VelmoraAI", "orvix-desktop.exe", "x64", zh);
+  const auto absent = decide_runtime_presence({{PvPlace::User, "143.0.3650.58"}}, missing, zh);
+  EXPECT_FALSE(absent.present);
+  EXPECT_NE(absent.explanation.find("，但客户端找不到运行时：没有包含 "), std::string::npos)
+      << absent.explanation;
+  for (const std::string& text : {presence.explanation, absent.explanation}) {
+    EXPECT_EQ(text.find("the client"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace orvix::installer

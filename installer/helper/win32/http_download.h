@@ -12,13 +12,16 @@
 
 #include "base/result.h"
 #include "base/url.h"
+#include "installer/helper/helper_texts.h"
 
 namespace orvix::installer::win32 {
 
 using DownloadProgress = std::function<void(uint64_t received, std::optional<uint64_t> total)>;
 
 // Writes the body of the final answer to `file` (opened for writing by the
-// caller). `configured` has passed check_download_address.
-Status download_to_file(const Url& configured, HANDLE file, const DownloadProgress& progress);
+// caller). `configured` has passed check_download_address. A failure is told
+// in `language`.
+Status download_to_file(const Url& configured, HANDLE file, const DownloadProgress& progress,
+                        Language language);
 
 }  // namespace orvix::installer::win32

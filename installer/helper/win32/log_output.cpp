@@ -7,12 +7,9 @@
 namespace orvix::installer::win32 {
 
 void log_line(std::string_view utf8) {
-  static bool bom_written = false;
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
-  std::wstring text = bom_written ? L"" : L"\xFEFF";
-  bom_written = true;
-  text += widen(utf8);
+  std::wstring text = widen(utf8);
   text += L"\r\n";
   DWORD written = 0;
   WriteFile(out, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);

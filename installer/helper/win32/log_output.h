@@ -1,6 +1,9 @@
-// Lines for the installer's log. The installer captures the helper's standard
-// output and recognises UTF-16 text by its byte-order mark, so Chinese lines
-// arrive intact whatever the system's code page.
+// Lines for the installer's log, as UTF-16 so that Chinese lines arrive intact
+// whatever the system's code page. The installer's log reader (nsExec) tells
+// UTF-16 from the code page's text by IsTextUnicode on what it reads first;
+// a byte-order mark would pass that test too, but it keeps the mark as a
+// character, which the log draws as a box. UTF-16 lines ending in CR LF pass
+// it without one.
 #pragma once
 
 #include <string_view>

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/text.h"
-#include "host/engine/missing_runtime.h"
 #include "host/webview2/loader_system.h"
 #include "installer/helper/client_windows.h"
 #include "installer/helper/helper_command.h"
@@ -31,9 +30,11 @@ std::string client_exe_name() { return std::string(manifest::identity::kPackageN
 // loader will find, both read through the loader's view of this machine.
 RuntimePresence runtime_presence(const HelperCommand& command) {
   const host::webview2::Win32System system;
-  return decide_runtime_presence(read_runtime_pv(system),
-                                 discover_as_client(system, command.install_dir, client_exe_name(),
-                                                    host::webview2::runtime_architecture()));
+  return decide_runtime_presence(
+      read_runtime_pv(system),
+      discover_as_client(system, command.install_dir, client_exe_name(),
+                         host::webview2::runtime_architecture(), command.language),
+      command.language);
 }
 
 int ask(const HelperCommand& command, const std::string& text, const std::string& title,
@@ -52,15 +53,18 @@ int runtime_status(const HelperCommand& command) {
 int install_runtime_command(const HelperCommand& command) {
   auto failure = install_runtime(command.url, widen(command.work_folder), command.language);
   if (!failure) {
-    const auto presence = runtime_presence(command);
-    log_line(presence.explanation);
-    if (presence.present) return kExitOk;
-    failure = BootstrapperFailure{RuntimeFailure::StillMissing, presence.explanation};
+    auto presence = runtime_presence(command);
+    if (presence.present) {
+      log_line(presence.explanation);
+      return kExitOk;
+    }
+    failure = BootstrapperFailure{RuntimeFailure::StillMissing, std::move(presence.explanation)};
   }
+  // Each failure is logged once, here.
   log_line(failure->detail);
   if (command.silent) return kExitRuntimeContinueWithout;
   const std::string text = runtime_failure_message(command.language, failure->kind, failure->detail,
-                                                   host::kRuntimeDownloadUrl);
+                                                   runtime_download_page(command.language));
   return ask(command, text, runtime_failure_title(command.language), MB_YESNO) == IDYES
              ? kExitRuntimeContinueWithout
              : kExitRuntimeCancel;

@@ -1,5 +1,6 @@
 // Asks the system (WinVerifyTrust) whether a file's Authenticode signature is
-// valid and chains to a trusted root.
+// valid, chains to a trusted root and is not revoked anywhere in its chain,
+// and reads who signed it.
 #pragma once
 
 #include <windows.h>
@@ -7,10 +8,18 @@
 #include <cstdint>
 #include <optional>
 
+#include "installer/helper/trust_verdict.h"
+
 namespace orvix::installer::win32 {
 
-// WinVerifyTrust's answer for the open file `file` (named `path`), unset when
-// this system has no WinVerifyTrust to ask.
-std::optional<int32_t> verify_signature(const wchar_t* path, HANDLE file);
+struct SignatureCheck {
+  // WinVerifyTrust's answer, unset when this system has none to ask.
+  std::optional<int32_t> result;
+  // The signer, when the answer is that the signature is good.
+  std::optional<SignerFacts> signer;
+};
+
+// The check of the open file `file` (named `path`).
+SignatureCheck verify_signature(const wchar_t* path, HANDLE file);
 
 }  // namespace orvix::installer::win32
