@@ -32,7 +32,10 @@ FileDragTracker::Step FileDragTracker::data(std::vector<std::string> paths) {
       step.events.push_back(event::DragEntered{std::move(paths), position_});
     }
   } else if (phase_ == Phase::kDropping) {
-    if (entered_) step.events.push_back(event::DragDropped{paths_, position_});
+    if (!paths.empty()) paths_ = std::move(paths);
+    // Let go before the list arrived: the enter comes with the drop.
+    if (!entered_ && !paths_.empty()) step.events.push_back(event::DragEntered{paths_, position_});
+    if (!paths_.empty()) step.events.push_back(event::DragDropped{paths_, position_});
     *this = FileDragTracker();
   }
   return step;
@@ -59,9 +62,9 @@ FileDragTracker::Step FileDragTracker::drop(PhysicalPosition position) {
   Step step;
   leave_pending_ = false;
   position_ = position;
-  if (phase_ == Phase::kEntered) {
-    // The list arrived with the enter; the drop's data is asked for anyway so
-    // the source learns the drop is complete.
+  if (phase_ == Phase::kEntered || phase_ == Phase::kAsking) {
+    // The drop's data is asked for even when the list came with the enter,
+    // so the source learns the drop is complete.
     phase_ = Phase::kDropping;
     step.request_data = true;
   } else {

@@ -35,6 +35,8 @@ class FileDragTracker {
 
   // Whether the view should accept what is being dragged: only file lists.
   bool accepting() const { return phase_ == Phase::kEntered || phase_ == Phase::kDropping; }
+  // The next data is the drop's: the source is told the drop is done.
+  bool dropping() const { return phase_ == Phase::kDropping; }
 
  private:
   enum class Phase { kIdle, kAsking, kEntered, kNotFiles, kDropping };

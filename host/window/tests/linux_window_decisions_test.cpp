@@ -85,6 +85,21 @@ TEST(FileDrag, SignalSequencesBecomeTheWindowsDragEvents) {
   for (const auto& c : cases) EXPECT_EQ(run(c.script, c.files), c.events) << c.what;
 }
 
+TEST(FileDrag, ADropBeforeTheListArrivedStillEntersAndDrops) {
+  FileDragTracker tracker;
+  EXPECT_TRUE(tracker.motion({3, 4}).request_data);
+  const auto drop = tracker.drop({6, 7});
+  EXPECT_TRUE(drop.request_data);
+  EXPECT_TRUE(drop.events.empty());
+  EXPECT_TRUE(tracker.dropping());
+  const auto data = tracker.data({"/tmp/a"});
+  ASSERT_EQ(data.events.size(), 2u);
+  EXPECT_EQ(describe(data.events[0]), "enter /tmp/a @6,7");
+  EXPECT_EQ(describe(data.events[1]), "drop /tmp/a @6,7");
+  // The drop's own answer, arriving after, is nothing new.
+  EXPECT_TRUE(tracker.data({"/tmp/a"}).events.empty());
+}
+
 TEST(FileDrag, AcceptsOnlyFileLists) {
   FileDragTracker files;
   (void)files.motion({1, 1});
