@@ -11,6 +11,7 @@
 #include "bridge/message.h"
 #include "bridge/page_scripts.h"
 #include "host/engine/window_options.h"
+#include "platform/form.h"
 
 namespace orvix::host::gtk {
 namespace {
@@ -24,23 +25,28 @@ bridge::ChannelDataQueue& channel_data() {
 }  // namespace
 
 Result<WebViewHooks> bridge_hooks(BridgeHookInputs in) {
+  // The composition of a web view: the one place that asks for this build's
+  // platform form (the Linux form, whose own schemes WebKit serves as pages
+  // name them).
+  const platform::PlatformForm& form = platform::this_build_form();
   auto services = std::make_shared<bridge::BridgeServices>();
   services->invoke_key = in.invoke_key;
   services->permissions = in.context.permissions.get();
   services->channel_data = &channel_data();
   services->custom_schemes = {std::string(assets::kAssetScheme),
                               std::string(bridge::kChannelScheme)};
+  services->platform = &form;
   const bridge::WebviewRef ref{in.window_label, in.options.label};
 
   auto start = parse_url(in.options.start_url);
   if (!start) return Error{start.error()};
   const auto& security = in.context.manifest.app.security;
   auto origin = std::make_shared<assets::ApplicationOriginHandler>(
-      assets::window_origin(*start), *in.context.assets, security.csp,
+      assets::window_origin(form, *start), *in.context.assets, security.csp,
       handed_over_application_origin(in.options.use_https_scheme));
 
   auto scripts = bridge::bootstrap_scripts(
-      {in.invoke_key, in.window_label, in.options.label, in.options.use_https_scheme,
+      form, {in.invoke_key, in.window_label, in.options.label, in.options.use_https_scheme,
        security.freeze_prototype,
        security.pattern == manifest::PagePattern::Isolation ? "isolation" : "brownfield"});
   if (!scripts) return Error{scripts.error()};

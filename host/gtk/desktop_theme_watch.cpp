@@ -8,16 +8,16 @@
 
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/signal_guard.h"
-#include "host/window/desktop_theme.h"
+#include "host/window/theme.h"
 
 namespace orvix::host::gtk {
 namespace {
 
-constexpr char kPortalName[] = "org.freedesktop.portal.Desktop";
-constexpr char kPortalPath[] = "/org/freedesktop/portal/desktop";
-constexpr char kSettings[] = "org.freedesktop.portal.Settings";
-constexpr char kAppearance[] = "org.freedesktop.appearance";
-constexpr char kColorScheme[] = "color-scheme";
+const std::string kPortalName(kPortalBusName);
+const std::string kPortalPath(kPortalObjectPath);
+const std::string kSettings(kPortalSettingsInterface);
+const std::string kAppearance(kPortalAppearanceNamespace);
+const std::string kColorScheme(kPortalColorSchemeKey);
 
 std::string gtk_theme_name() {
   gchar* name = nullptr;
@@ -58,7 +58,7 @@ struct DesktopThemeWatch::State {
   GObjectPtr<GCancellable> cancel = GObjectPtr<GCancellable>::take(g_cancellable_new());
 
   void update() {
-    const Theme decided = desktop_theme(portal, gtk_theme_name());
+    const Theme decided = decide_desktop_theme({}, {portal, gtk_theme_name()});
     if (decided == theme) return;
     theme = decided;
     if (on_change) on_change(decided);
@@ -90,8 +90,8 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void read_setting(const std::shared_ptr<DesktopThemeWatch::State>& state, const char* method) {
-  g_dbus_connection_call(state->bus.get(), kPortalName, kPortalPath, kSettings, method,
-                         g_variant_new("(ss)", kAppearance, kColorScheme), nullptr,
+  g_dbus_connection_call(state->bus.get(), kPortalName.c_str(), kPortalPath.c_str(), kSettings.c_str(), method,
+                         g_variant_new("(ss)", kAppearance.c_str(), kColorScheme.c_str()), nullptr,
                          G_DBUS_CALL_FLAGS_NONE, -1, state->cancel.get(), on_read, new Weak(state));
 }
 
@@ -104,7 +104,7 @@ void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gcha
     const gchar* key = nullptr;
     GVariant* value = nullptr;
     g_variant_get(parameters, "(&s&sv)", &space, &key, &value);
-    if (g_strcmp0(space, kAppearance) == 0 && g_strcmp0(key, kColorScheme) == 0) {
+    if (g_strcmp0(space, kAppearance.c_str()) == 0 && g_strcmp0(key, kColorScheme.c_str()) == 0) {
       state->portal = color_scheme_of(value);
       state->update();
     }
@@ -122,7 +122,7 @@ void on_theme_name(GObject*, GParamSpec*, gpointer data) {
 
 DesktopThemeWatch::DesktopThemeWatch(std::function<void(Theme)> on_change)
     : state_(std::make_shared<State>()) {
-  state_->theme = desktop_theme(std::nullopt, gtk_theme_name());
+  state_->theme = decide_desktop_theme({}, {std::nullopt, gtk_theme_name()});
   state_->on_change = std::move(on_change);
   if (GtkSettings* settings = gtk_settings_get_default()) {
     state_->theme_name_handler = g_signal_connect_data(
@@ -133,7 +133,7 @@ DesktopThemeWatch::DesktopThemeWatch(std::function<void(Theme)> on_change)
       GObjectPtr<GDBusConnection>::take(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (!state_->bus) return;  // no session bus: the theme name alone decides
   state_->subscription = g_dbus_connection_signal_subscribe(
-      state_->bus.get(), kPortalName, kSettings, "SettingChanged", kPortalPath, kAppearance,
+      state_->bus.get(), kPortalName.c_str(), kSettings.c_str(), "SettingChanged", kPortalPath.c_str(), kAppearance.c_str(),
       G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, new Weak(state_),
       [](gpointer data) { delete static_cast<Weak*>(data); });
   // ReadOne is the current method; portals older than version 2 have Read

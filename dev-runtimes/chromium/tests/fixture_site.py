@@ -49,7 +49,9 @@ document.addEventListener('mousedown', () => {
 </script></body></html>"""
 
 # Asks for the next page until it gets one. A failed ask (the site busy) is
-# simply asked again a moment later.
+# simply asked again a moment later. Pages replace one another, so a session
+# keeps one history entry: WebKit lets a page's window.close() through only
+# for a window with no history to go back to.
 RUNNER = b"""<!doctype html>
 <html><head><title>Velmora runner</title></head>
 <body style="margin:0;height:100vh;background:rgb(30,60,90)">
@@ -59,7 +61,7 @@ RUNNER = b"""<!doctype html>
     try {
       const answer = await fetch('/next', {cache: 'no-store'});
       if (answer.status === 200) {
-        location.href = await answer.text();
+        location.replace(await answer.text());
         return;
       }
     } catch (e) {

@@ -1,8 +1,6 @@
-// The Linux window's decisions: file drags from GTK's signal order, and the
-// desktop's light or dark choice.
+// File drags on the Linux window, from GTK's signal order.
 #include <gtest/gtest.h>
 
-#include "host/window/desktop_theme.h"
 #include "host/window/file_drag.h"
 
 namespace orvix::host {
@@ -118,28 +116,6 @@ TEST(FileDrag, UriListsGiveLocalPathsOnly) {
                                      "file:///tmp/100%\n"),
             (std::vector<std::string>{"/tmp/a b.txt", "/tmp/c", "/tmp/中", "/tmp/100%"}));
   EXPECT_EQ(file_paths_from_uri_list(""), std::vector<std::string>{});
-}
-
-TEST(DesktopTheme, PortalFirstThenTheThemeName) {
-  struct Case {
-    std::optional<uint32_t> portal;
-    const char* name;
-    Theme theme;
-  };
-  const Case cases[] = {
-      {1u, "Adwaita", Theme::kDark},
-      {2u, "Adwaita-dark", Theme::kLight},
-      {0u, "Adwaita-dark", Theme::kDark},
-      {0u, "Adwaita", Theme::kLight},
-      {std::nullopt, "Yaru-Dark", Theme::kDark},
-      {std::nullopt, "Adwaita:dark", Theme::kDark},
-      {std::nullopt, "", Theme::kLight},
-      {7u, "Darkness", Theme::kLight},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(desktop_theme(c.portal, c.name), c.theme)
-        << (c.portal ? std::to_string(*c.portal) : "none") << " " << c.name;
-  }
 }
 
 }  // namespace
