@@ -47,8 +47,8 @@ Result<WebViewHooks> bridge_hooks(BridgeHookInputs in) {
 
   auto scripts = bridge::bootstrap_scripts(
       form, {in.invoke_key, in.window_label, in.options.label, in.options.use_https_scheme,
-       security.freeze_prototype,
-       security.pattern == manifest::PagePattern::Isolation ? "isolation" : "brownfield"});
+             security.freeze_prototype,
+             security.pattern == manifest::PagePattern::Isolation ? "isolation" : "brownfield"});
   if (!scripts) return Error{scripts.error()};
 
   WebViewHooks hooks;

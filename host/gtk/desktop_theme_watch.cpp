@@ -55,7 +55,7 @@ struct DesktopThemeWatch::State {
   GObjectPtr<GDBusConnection> bus;
   guint subscription = 0;
   gulong theme_name_handler = 0;
-  GObjectPtr<GCancellable> cancel = GObjectPtr<GCancellable>::take(g_cancellable_new());
+  GObjectPtr<GCancellable> cancel = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
 
   void update() {
     const Theme decided = decide_desktop_theme({}, {portal, gtk_theme_name()});
@@ -90,7 +90,8 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void read_setting(const std::shared_ptr<DesktopThemeWatch::State>& state, const char* method) {
-  g_dbus_connection_call(state->bus.get(), kPortalName.c_str(), kPortalPath.c_str(), kSettings.c_str(), method,
+  g_dbus_connection_call(state->bus.get(), kPortalName.c_str(), kPortalPath.c_str(),
+                         kSettings.c_str(), method,
                          g_variant_new("(ss)", kAppearance.c_str(), kColorScheme.c_str()), nullptr,
                          G_DBUS_CALL_FLAGS_NONE, -1, state->cancel.get(), on_read, new Weak(state));
 }
@@ -130,12 +131,12 @@ DesktopThemeWatch::DesktopThemeWatch(std::function<void(Theme)> on_change)
         [](gpointer data, GClosure*) { delete static_cast<Weak*>(data); }, GConnectFlags(0));
   }
   state_->bus =
-      GObjectPtr<GDBusConnection>::take(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+      GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (!state_->bus) return;  // no session bus: the theme name alone decides
   state_->subscription = g_dbus_connection_signal_subscribe(
-      state_->bus.get(), kPortalName.c_str(), kSettings.c_str(), "SettingChanged", kPortalPath.c_str(), kAppearance.c_str(),
-      G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, new Weak(state_),
-      [](gpointer data) { delete static_cast<Weak*>(data); });
+      state_->bus.get(), kPortalName.c_str(), kSettings.c_str(), "SettingChanged",
+      kPortalPath.c_str(), kAppearance.c_str(), G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed,
+      new Weak(state_), [](gpointer data) { delete static_cast<Weak*>(data); });
   // ReadOne is the current method; portals older than version 2 have Read
   // only, and fail ReadOne, so both are asked and either answer counts.
   read_setting(state_, "ReadOne");

@@ -19,14 +19,15 @@ constexpr size_t kMaxBody = size_t{64} << 20;
 
 constexpr char kRoutingKey[] = "orvix-scheme-routing";
 
-using Request = GObjectPtr<WebKitURISchemeRequest>;
+// Shared by the responder's copies; the last one gives the reference back.
+using Request = std::shared_ptr<GObjectPtr<WebKitURISchemeRequest>>;
 
 void finish(const Request& request, const EngineResponse& answer) {
   GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
   GObjectPtr<GInputStream> stream =
-      GObjectPtr<GInputStream>::take(g_memory_input_stream_new_from_bytes(bytes));
+      GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
-  GObjectPtr<WebKitURISchemeResponse> response = GObjectPtr<WebKitURISchemeResponse>::take(
+  GObjectPtr<WebKitURISchemeResponse> response = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status),
                                         answer.reason.c_str());
@@ -47,7 +48,7 @@ void finish(const Request& request, const EngineResponse& answer) {
   }
   // The response takes the headers over.
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
-  webkit_uri_scheme_request_finish_with_response(request.get(), response.get());
+  webkit_uri_scheme_request_finish_with_response(request->get(), response.get());
 }
 
 struct PendingAnswer {
@@ -82,7 +83,7 @@ std::optional<std::string> read_body(WebKitURISchemeRequest* request) {
   std::string body;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (!stream) return body;
-  GObjectPtr<GInputStream> owned = GObjectPtr<GInputStream>::take(stream);
+  GObjectPtr<GInputStream> owned = GObjectPtr<GInputStream>::adopt(stream);
   char chunk[16384];
   for (;;) {
     const gssize read = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
@@ -111,7 +112,8 @@ RawSchemeRequest raw_request(WebKitURISchemeRequest* request) {
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
   guarded_void([request] {
-    Request owned = Request::share(request);
+    Request owned = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(
+        GObjectPtr<WebKitURISchemeRequest>::share(request));
     WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
     auto* routing =
         view ? static_cast<SchemeRouting*>(g_object_get_data(G_OBJECT(view), kRoutingKey))

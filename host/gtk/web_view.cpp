@@ -15,14 +15,14 @@ using Context = GObjectPtr<WebKitWebContext>;
 
 // Web views that share a profile share the engine's context (and so its
 // network process and storage); one per data folder for the process' life.
-Context profile_context(const WebViewSetup& setup) {
+WebKitWebContext* profile_context(const WebViewSetup& setup) {
   static std::map<std::string, Context> contexts;
   auto& context = contexts[setup.data_folder];
-  if (context) return context;
+  if (context) return context.get();
   WebKitWebsiteDataManager* manager =
       webkit_website_data_manager_new("base-data-directory", setup.data_folder.c_str(),
                                       "base-cache-directory", setup.cache_folder.c_str(), nullptr);
-  context = Context::take(webkit_web_context_new_with_website_data_manager(manager));
+  context = Context::adopt(webkit_web_context_new_with_website_data_manager(manager));
   g_object_unref(manager);
   // Page processes run sandboxed; start-up has checked that the system
   // allows it (sandbox_check.h).
@@ -34,7 +34,7 @@ Context profile_context(const WebViewSetup& setup) {
     webkit_web_context_set_preferred_languages(context.get(), languages.data());
   }
   handle_downloads(context.get());
-  return context;
+  return context.get();
 }
 
 Status ensure_folder(const std::string& folder) {
@@ -43,7 +43,7 @@ Status ensure_folder(const std::string& folder) {
 }
 
 GObjectPtr<WebKitSettings> engine_settings(const WebViewOptions& options) {
-  auto settings = GObjectPtr<WebKitSettings>::take(webkit_settings_new());
+  auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
   for (const auto& property : webkit_settings_plan(options)) {
     if (const bool* flag = std::get_if<bool>(&property.value)) {
       g_object_set(settings.get(), property.name.c_str(), *flag ? TRUE : FALSE, nullptr);
@@ -56,7 +56,7 @@ GObjectPtr<WebKitSettings> engine_settings(const WebViewOptions& options) {
 }
 
 GObjectPtr<WebKitUserContentManager> page_scripts(const WebViewHooks& hooks) {
-  auto manager = GObjectPtr<WebKitUserContentManager>::take(webkit_user_content_manager_new());
+  auto manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   auto add = [&](const std::string& source) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -177,17 +177,18 @@ class WebViewBuilder {
   Result<std::unique_ptr<WebView>> run() {
     if (auto s = ensure_folder(setup_.data_folder); !s) return Error{s.error()};
     if (auto s = ensure_folder(setup_.cache_folder); !s) return Error{s.error()};
-    Context context = profile_context(setup_);
+    WebKitWebContext* context = profile_context(setup_);
     std::vector<std::string> names;
     for (const auto& scheme : hooks_.schemes) names.push_back(scheme.name);
-    register_schemes(context.get(), names);
+    register_schemes(context, names);
 
     auto scripts = page_scripts(hooks_);
     auto settings = engine_settings(setup_.options);
-    GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
+    GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                                 "user-content-manager", scripts.get(), "settings",
                                                 settings.get(), nullptr));
-    view_->view_ = GObjectPtr<WebKitWebView>::take(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
+    // The view's floating reference becomes ours.
+    view_->view_ = GObjectPtr<WebKitWebView>::share(WEBKIT_WEB_VIEW(widget));
     WebKitWebView* view = view_->view_.get();
 
     install_handlers(view, scripts.get());

@@ -36,7 +36,14 @@ start_client() {
   stderr_file=$world/stderr-$(basename "$1").txt
   "$1" >"$world/stdout.txt" 2>"$stderr_file" &
   pid=$!
-  main=$(wait_for_window 60) || { echo "FAIL the main window did not appear"; show_tail "$stderr_file"; exit 1; }
+  main=
+  local deadline=$((SECONDS + 60))
+  while [ -z "$main" ] && [ $SECONDS -lt $deadline ]; do
+    # The shown one: GTK also names its hidden client-leader window.
+    main=$(xdotool search --onlyvisible --name '^VelmoraAI' 2>/dev/null | head -1)
+    [ -n "$main" ] || sleep 0.2
+  done
+  [ -n "$main" ] || { echo "FAIL the main window did not appear"; show_tail "$stderr_file"; exit 1; }
   local deadline=$((SECONDS + 120))
   while [ "$(site_hits /next)" = 0 ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
   [ "$(site_hits /next)" != 0 ] || { echo "FAIL the runner page did not load"; show_tail "$stderr_file"; exit 1; }
@@ -97,6 +104,7 @@ check "the application origin's root is the boot page" \
   "$(cat "$root/assets/boot/index.html")" "$(report_value .figures.bootPage)"
 check "window.open fetched nothing" 0 "$(site_hits /opened-by-script)"
 check "window.open gave the page null" null "$(report_value .figures.openReturned)"
+check "the window keeps its own title, whatever the page's" "$kTitle" "$(xdotool getwindowname "$main")"
 
 site_go /s/blank-link.html
 wait_report blank-link-ready
