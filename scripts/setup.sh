@@ -31,7 +31,7 @@ packages=(
   # session bus with a stand-in for the desktop portal (GLib's Python
   # bindings), a drag source of another program (GTK's), the web process
   # sandbox
-  iproute2 dbus libglib2.0-bin python3-gi gir1.2-gtk-3.0 bubblewrap xdg-dbus-proxy
+  iproute2 ca-certificates dbus libglib2.0-bin python3-gi gir1.2-gtk-3.0 bubblewrap xdg-dbus-proxy
 )
 missing=()
 for p in "${packages[@]}"; do
