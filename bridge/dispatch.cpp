@@ -83,7 +83,8 @@ bool may_be_local(const platform::PlatformForm& form, std::string_view text) {
   const bool own_scheme = form.scheme_url_form == platform::SchemeUrlForm::kOwnScheme;
   const char before = own_scheme ? '/' : '.';
   const std::string_view host = own_scheme ? "/localhost" : ".localhost";
-  for (size_t at = text.find(before); at != std::string_view::npos; at = text.find(before, at + 1)) {
+  for (size_t at = text.find(before); at != std::string_view::npos;
+       at = text.find(before, at + 1)) {
     if (starts_with_icase(text.substr(at), host)) return true;
   }
   return false;

@@ -78,24 +78,24 @@ Result<std::string> render_core(const platform::PlatformForm& form,
 }
 
 Result<std::string> render_request_sender(const platform::PlatformForm& form,
-                                          const PageScriptSettings& settings,
-                                          const Values& names) {
+                                          const PageScriptSettings& settings, const Values& names) {
   auto encoder = render_template(script_sources::message_encoder, names);
   if (!encoder) return encoder;
-  return render_template(script_sources::request_sender,
-                         with(names, {
-                                         {"invoke_key", js_string(settings.invoke_key)},
-                                         {"message_encoder", std::move(encoder.value())},
-                                         {"platform_name", js_string(form.name)},
-                                         {"channel_reads_bodies",
-                                          form.channel_reads_bodies ? "true" : "false"},
-                                     }));
+  return render_template(
+      script_sources::request_sender,
+      with(names, {
+                      {"invoke_key", js_string(settings.invoke_key)},
+                      {"message_encoder", std::move(encoder.value())},
+                      {"platform_name", js_string(form.name)},
+                      {"channel_reads_bodies", form.channel_reads_bodies ? "true" : "false"},
+                  }));
 }
 
 }  // namespace
 
 std::string ipc_object_script(const platform::PlatformForm& form) {
-  std::string script = "Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage: s=> ";
+  std::string script =
+      "Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage: s=> ";
   script.append(form.post_message_call).append(" }) });");
   return script;
 }
@@ -140,9 +140,8 @@ Result<std::vector<BootstrapScript>> bootstrap_scripts(const platform::PlatformF
                                       {"webview_label", js_string(settings.webview_label)},
                                   }));
   auto core = render_core(form, settings, names);
-  const Values plugin_values =
-      with(names, {{"path_separator", js_string(form.path_separator)},
-                   {"path_delimiter", js_string(form.path_delimiter)}});
+  const Values plugin_values = with(names, {{"path_separator", js_string(form.path_separator)},
+                                            {"path_delimiter", js_string(form.path_delimiter)}});
   auto opener = render_template(script_sources::link_interceptor, plugin_values);
   auto path = render_template(script_sources::path_constants, plugin_values);
   auto listeners = render_template(script_sources::event_listener_removal, plugin_values);

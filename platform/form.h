@@ -4,7 +4,13 @@
 // chooses which one the program runs with (this_build_form, defined by one
 // small source that CMake picks per target platform). Functions that depend on
 // the platform take the form, or the values they need from it, as a parameter;
-// only a composition root asks for this build's form.
+// only a composition root asks for this build's form. They are:
+//   bridge::bootstrap_scripts, bridge::ipc_object_script   the page scripts
+//   assets::application_origin, assets::window_origin      the origins
+//   bridge::is_local_url (dispatch reads BridgeServices::platform)
+//   host::route_scheme_request, host::handed_over_url      scheme routing
+//   host::profile_folders                                  the profile
+//   host::decide_theme                                     light or dark
 #pragma once
 
 #include <string>

@@ -65,6 +65,7 @@ struct Channel {
     services.permissions = authority.get();
     services.channel_data = &queue;
     services.custom_schemes = {"velmora", "ipc"};
+    services.platform = &platform::windows_form();
   }
   decltype(make_permission_authority()) authority = make_permission_authority();
   ChannelDataQueue queue;

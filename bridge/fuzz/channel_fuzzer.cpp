@@ -1,6 +1,7 @@
-// Feeds arbitrary requests to the request channel: the first line is the
-// method, the second the URL as a page asked for it, which reaches the
-// channel as the web view layer rewrites it (the host's own function), then
+// Feeds arbitrary requests to the request channel of each platform form: the
+// first line is the method, the second the URL as a page asked for it, which
+// reaches the channel as that form's web view layer hands it over (the host's
+// own function: rewritten in the Windows form, unchanged in the Linux form), then
 // header lines ("Name: value") up to an empty line, then the body. Every
 // answer must be well-formed and no request may be answered twice, and the
 // command name and request URL the channel reads directly from the forms it
@@ -28,10 +29,10 @@ std::string_view next_line(std::string_view& text) {
   return line;
 }
 
-HttpRequest to_request(std::string_view text) {
+HttpRequest to_request(const platform::PlatformForm& form, std::string_view text) {
   HttpRequest request;
   request.method = std::string(next_line(text));
-  request.url = host::rewrite_request_url(next_line(text), "http", kChannelScheme);
+  request.url = host::handed_over_url(form, next_line(text), false, kChannelScheme);
   while (!text.empty()) {
     const std::string_view line = next_line(text);
     if (line.empty()) break;
@@ -68,13 +69,9 @@ void check_command_name(std::string_view url) {
   check(*name == repair_utf8(percent_decode_bytes(path)));
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static testing::BridgeFixture fixture(check_error_line);
+void run(const testing::BridgeFixture& fixture, std::string_view input) {
   const BridgeServices& services = fixture.services;
-
-  const HttpRequest request = to_request({reinterpret_cast<const char*>(data), size});
+  const HttpRequest request = to_request(*services.platform, input);
   check_command_name(request.url);
   int answers = 0;
   handle_channel_request(services, WebviewRef{"main", "main"}, request, [&](HttpResponse r) {
@@ -94,5 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto origin = parse_url(*request.headers.get("Origin"));
     check(origin.ok() && parsed->url == origin->serialize());
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const testing::BridgeFixture on_windows(check_error_line, platform::windows_form());
+  static const testing::BridgeFixture on_linux(check_error_line, platform::linux_form());
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  run(on_windows, input);
+  run(on_linux, input);
   return 0;
 }

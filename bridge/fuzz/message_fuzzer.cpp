@@ -1,5 +1,5 @@
-// Feeds arbitrary posted texts to the message path: the first line is the
-// sending document's URL, the rest the posted text. At most one script may
+// Feeds arbitrary posted texts to the message path of each platform form: the
+// first line is the sending document's URL, the rest the posted text. At most one script may
 // come back, and it must be one of the two forms with its value intact.
 #include <cstdint>
 #include <cstdlib>
@@ -47,16 +47,18 @@ void check_script(std::string_view script) {
   check(!parsed.is_discarded());
 }
 
+// The page may send anything, the key included, as its own value; the
+// process's key itself must not appear in place of the expected value.
+void check_error_line(std::string_view line) {
+  check(line.starts_with(std::string(kInvokeKeyField) + " expected [withheld] but received "));
+  check(line.find_first_of("\r\n") == std::string_view::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static testing::BridgeFixture fixture([](std::string_view line) {
-    // The page may send anything, the key included, as its own value; the
-    // process's key itself must not appear in place of the expected value.
-    check(line.starts_with(std::string(kInvokeKeyField) + " expected [withheld] but received "));
-    check(line.find_first_of("\r\n") == std::string_view::npos);
-  });
-  const BridgeServices& services = fixture.services;
+  static const testing::BridgeFixture on_windows(check_error_line, platform::windows_form());
+  static const testing::BridgeFixture on_linux(check_error_line, platform::linux_form());
 
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t newline = input.find('\n');
@@ -64,12 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text =
       newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
 
-  int scripts = 0;
-  handle_posted_message(services, WebviewRef{"main", "main"}, text, source,
-                        [&](std::string script) {
-                          ++scripts;
-                          check_script(script);
-                        });
-  check(scripts <= 1);
+  for (const testing::BridgeFixture* fixture : {&on_windows, &on_linux}) {
+    int scripts = 0;
+    handle_posted_message(fixture->services, WebviewRef{"main", "main"}, text, source,
+                          [&](std::string script) {
+                            ++scripts;
+                            check_script(script);
+                          });
+    check(scripts <= 1);
+  }
   return 0;
 }

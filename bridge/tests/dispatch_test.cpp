@@ -278,8 +278,7 @@ TEST_P(DispatchOutcome, InThisProgram) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DispatchOutcome,
-                         ::testing::Values(&windows_form(), &linux_form()),
+INSTANTIATE_TEST_SUITE_P(Forms, DispatchOutcome, ::testing::Values(&windows_form(), &linux_form()),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST(Dispatch, ChannelFetchHandsOverQueuedDataOnce) {

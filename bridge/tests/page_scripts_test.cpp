@@ -136,9 +136,9 @@ TEST(BootstrapScriptsTest, EveryScriptIsMainFrameOnlyAndFullyRendered) {
 // filled in.
 TEST(BootstrapScriptsTest, FormsDifferOnlyInThePlatformsValues) {
   const auto windows = render(main_window(), windows_form());
-  const auto linux = render(main_window(), linux_form());
+  const auto linux_scripts = render(main_window(), linux_form());
   ASSERT_EQ(windows.size(), 9u);
-  ASSERT_EQ(linux.size(), 9u);
+  ASSERT_EQ(linux_scripts.size(), 9u);
   const std::vector<std::pair<std::string, std::string>> values = {
       {"window.chrome.webview.postMessage(s)", "window.webkit.messageHandlers.ipc.postMessage(s)"},
       {R"(const platformName = "windows";)", R"(const platformName = "linux";)"},
@@ -155,7 +155,7 @@ TEST(BootstrapScriptsTest, FormsDifferOnlyInThePlatformsValues) {
         at += to.size();
       }
     }
-    EXPECT_EQ(swapped, linux[i].source) << "script " << i;
+    EXPECT_EQ(swapped, linux_scripts[i].source) << "script " << i;
   }
 }
 
@@ -266,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                     changed([](PageScriptSettings& s) { s.use_https_scheme = true; }),
                     &linux_form(), 4, R"(const schemeUrlEnd = "://localhost/";)",
                     R"(const schemeUrlEnd = ".localhost/";)"},
-        SettingCase{"no_prototype_freeze", main_window(), &windows_form(), 4,
-                    "(function() {\n;\n", "Object.freeze(Object.prototype)"},
+        SettingCase{"no_prototype_freeze", main_window(), &windows_form(), 4, "(function() {\n;\n",
+                    "Object.freeze(Object.prototype)"},
         SettingCase{"prototype_freeze",
                     changed([](PageScriptSettings& s) { s.freeze_prototype = true; }),
                     &windows_form(), 4, "(function() {\nObject.freeze(Object.prototype);\n", ""},
@@ -295,8 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"path_separator", main_window(), &windows_form(), 6, R"(sep: "\\",)", ""},
         SettingCase{"path_delimiter", main_window(), &windows_form(), 6, R"(delimiter: ";",)", ""},
         SettingCase{"linux_path_separator", main_window(), &linux_form(), 6, R"(sep: "/",)", ""},
-        SettingCase{"linux_path_delimiter", main_window(), &linux_form(), 6,
-                    R"(delimiter: ":",)", ""},
+        SettingCase{"linux_path_delimiter", main_window(), &linux_form(), 6, R"(delimiter: ":",)",
+                    ""},
         SettingCase{"linux_posted_message", main_window(), &linux_form(), 0,
                     "window.webkit.messageHandlers.ipc.postMessage(s)", "chrome.webview"},
         SettingCase{"event_internals", main_window(), &windows_form(), 7,

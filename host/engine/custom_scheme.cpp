@@ -53,8 +53,7 @@ std::optional<size_t> route_scheme_request(const platform::PlatformForm& form, s
   }
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (uri.size() > name.size() && uri[name.size()] == ':' &&
-        starts_with_icase(uri, name)) {
+    if (uri.size() > name.size() && uri[name.size()] == ':' && starts_with_icase(uri, name)) {
       return i;
     }
   }

@@ -44,7 +44,8 @@ Result<ProfileFolders> xdg_profile_folders(const ProfileBases& bases, std::strin
   const auto cache_base = xdg_base_folder(bases.xdg_cache_home, bases.home, ".cache");
   std::string_view below = identifier;
   if (data_directory) {
-    if (is_absolute_posix_path(data_directory)) return ProfileFolders{data_directory, data_directory};
+    if (is_absolute_posix_path(data_directory))
+      return ProfileFolders{data_directory, data_directory};
     if (climbs_out(*data_directory, is_slash)) {
       return Error{"data directory \"" + *data_directory + "\" leaves its base folder"};
     }
@@ -67,8 +68,8 @@ std::optional<std::string> xdg_base_folder(const std::optional<std::string>& var
   return std::nullopt;
 }
 
-Result<ProfileFolders> profile_folders(const platform::PlatformForm& form, const ProfileBases& bases,
-                                       std::string_view identifier,
+Result<ProfileFolders> profile_folders(const platform::PlatformForm& form,
+                                       const ProfileBases& bases, std::string_view identifier,
                                        const std::optional<std::string>& data_directory) {
   switch (form.profile_layout) {
     case platform::ProfileLayout::kLocalAppData: {

@@ -44,8 +44,8 @@ struct ProfileFolders {
 //   the whole profile: both folders are it. A relative declaration lives
 //   below each base instead of the identifier, and may not climb out of it;
 //   without a data base it is an error.
-Result<ProfileFolders> profile_folders(const platform::PlatformForm& form, const ProfileBases& bases,
-                                       std::string_view identifier,
+Result<ProfileFolders> profile_folders(const platform::PlatformForm& form,
+                                       const ProfileBases& bases, std::string_view identifier,
                                        const std::optional<std::string>& data_directory);
 
 // An XDG base folder: `variable` when it is an absolute path, else

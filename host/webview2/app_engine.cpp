@@ -78,10 +78,9 @@ Result<WebViewHooks> hooks_for(const WebviewRequest& request, const WebViewOptio
       handed_over_application_origin(options.use_https_scheme));
 
   auto scripts = bridge::bootstrap_scripts(
-      form,
-      {request.invoke_key, request.window.label(), options.label, options.use_https_scheme,
-       security.freeze_prototype,
-       security.pattern == manifest::PagePattern::Isolation ? "isolation" : "brownfield"});
+      form, {request.invoke_key, request.window.label(), options.label, options.use_https_scheme,
+             security.freeze_prototype,
+             security.pattern == manifest::PagePattern::Isolation ? "isolation" : "brownfield"});
   if (!scripts) return Error{scripts.error()};
 
   WebViewHooks hooks;

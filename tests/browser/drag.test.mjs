@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {BridgePage, eventually, launchChromium, sleep} from './support/browser.mjs';
+import {FORMS} from './support/forms.mjs';
 import {Harness} from './support/harness.mjs';
 
 const ATTR = 'data-velmora-drag-region';
@@ -160,16 +161,11 @@ let harness;
 let page;
 
 before(async () => {
-  harness = await Harness.start();
   browser = await launchChromium();
-  page = await BridgePage.open(browser, harness, {site: {'/drag': DRAG_PAGE}});
-  await page.goto('/drag');
 });
 
 after(async () => {
-  await page?.close();
   await browser?.close();
-  await harness?.stop();
 });
 
 async function stage(html, shadow) {
@@ -203,17 +199,29 @@ const UNTOUCHED = {
   reachedWindow: true
 };
 
-describe('drag regions', () => {
+// One page per platform form; the helpers above use the current one.
+for (const form of FORMS) describe(`drag regions (${form.name} form)`, () => {
+  before(async () => {
+    harness = await Harness.start(form.args);
+    page = await BridgePage.open(browser, harness, {site: {'/drag': DRAG_PAGE}});
+    await page.goto('/drag');
+  });
+
+  after(async () => {
+    await page?.close();
+    await harness?.stop();
+  });
+
   for (const c of cases) {
     test(c.name, async () => {
       await stage(c.html, c.shadow);
-      const posts = page.postsFor('plugin:window|start_dragging').length;
+      const posts = page.callsOf('plugin:window|start_dragging').length;
       await press('#target');
       const results = await page.page.evaluate(() => window.__pressResults());
       if (c.drags) {
         assert.deepEqual(results, [SWALLOWED]);
         // The drag command is sent and refused; nothing else happens.
-        await eventually(() => page.postsFor('plugin:window|start_dragging').length === posts + 1);
+        await eventually(() => page.callsOf('plugin:window|start_dragging').length === posts + 1);
         const rejections = await eventually(
             () => page.page.evaluate(
                 () => window.__velmoraTest.rejections.length && window.__velmoraTest.rejections),
@@ -224,19 +232,19 @@ describe('drag regions', () => {
         assert.equal(results[0].reachedDocument, true);
         assert.equal(results[0].reachedWindow, true);
         await sleep(100);
-        assert.equal(page.postsFor('plugin:window|start_dragging').length, posts);
+        assert.equal(page.callsOf('plugin:window|start_dragging').length, posts);
       }
     });
   }
 
   test('a double press asks to toggle maximise', async () => {
     await stage(`<div id="target" ${ATTR}="deep"></div>`);
-    const posts = page.postsFor('plugin:window|internal_toggle_maximize').length;
+    const posts = page.callsOf('plugin:window|internal_toggle_maximize').length;
     await press('#target', 2);
     assert.deepEqual(
         await page.page.evaluate(() => window.__pressResults()), [SWALLOWED, SWALLOWED]);
     await eventually(
-        () => page.postsFor('plugin:window|internal_toggle_maximize').length === posts + 1);
+        () => page.callsOf('plugin:window|internal_toggle_maximize').length === posts + 1);
   });
 
   test('a triple press: the third is left alone', async () => {

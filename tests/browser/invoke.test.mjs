@@ -1,9 +1,13 @@
 // invoke() and the request channel, in Debian's Chromium against the shell's
-// real handlers.
+// real handlers. The request channel's suites run in the Windows form, whose
+// channel Chromium can carry; what does not depend on the channel runs in
+// both forms, and the Linux form's own road (see support/forms.mjs) has a
+// suite of its own.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {BridgePage, eventually, launchChromium, sleep} from './support/browser.mjs';
+import {FORMS} from './support/forms.mjs';
 import {Harness} from './support/harness.mjs';
 
 const BRIDGE = '__VELMORA__';
@@ -12,20 +16,25 @@ const SITE_PAGES = {
 };
 
 let browser;
+// The Windows form's shell side, for the suites that need the channel.
 let harness;
+// Every form's, by name.
+const harnesses = {};
 
 before(async () => {
-  harness = await Harness.start();
+  for (const form of FORMS) harnesses[form.name] = await Harness.start(form.args);
+  harness = harnesses.windows;
   browser = await launchChromium();
 });
 
 after(async () => {
   await browser?.close();
-  await harness?.stop();
+  for (const each of Object.values(harnesses)) await each.stop();
 });
 
 async function openPage(options = {}) {
-  const page = await BridgePage.open(browser, harness, {site: SITE_PAGES, ...options});
+  const page = await BridgePage.open(
+      browser, options.harness || harness, {site: SITE_PAGES, ...options});
   await page.goto(options.at || '/');
   return page;
 }
@@ -553,7 +562,7 @@ describe('answers that are not successes', () => {
   });
 });
 
-describe('hostile values through the message path', () => {
+for (const form of FORMS) describe(`hostile values through the message path (${form.name} form)`, () => {
   const commands = [
     ['quotes', `say "hi" and 'bye'`],
     ['backslashes', 'C:\\path\\to\\\\share\\'],
@@ -566,7 +575,7 @@ describe('hostile values through the message path', () => {
 
   let page;
   before(async () => {
-    page = await openPage();
+    page = await openPage({harness: harnesses[form.name]});
     page.blockChannel = true;
     await settle(page, 'switch_to_messages');
   });
@@ -583,10 +592,30 @@ describe('hostile values through the message path', () => {
   }
 });
 
-describe('bridge object', () => {
+// The values each form fills into the scripts.
+const FORM_VALUES = {
+  windows: {
+    path: {sep: '\\', delimiter: ';'},
+    fileSources: [
+      'http://asset.localhost/C%3A%5CUsers%5Ca%20b%5Cx.png',
+      'http://ipc.localhost/plugin%3Aopener%7Copen_url',
+    ],
+  },
+  linux: {
+    path: {sep: '/', delimiter: ':'},
+    fileSources: [
+      'asset://localhost/C%3A%5CUsers%5Ca%20b%5Cx.png',
+      'ipc://localhost/plugin%3Aopener%7Copen_url',
+    ],
+  },
+};
+
+for (const form of FORMS) describe(`bridge object (${form.name} form)`, () => {
   let page;
+  let formHarness;
   before(async () => {
-    page = await openPage();
+    formHarness = harnesses[form.name];
+    page = await openPage({harness: formHarness});
   });
   after(async () => {
     await page.close();
@@ -610,18 +639,16 @@ describe('bridge object', () => {
     ],
     ['pattern', () => window.__VELMORA__.__VELMORA_PATTERN__, {pattern: 'brownfield'}],
     ['pattern is frozen', () => Object.isFrozen(window.__VELMORA__.__VELMORA_PATTERN__), true],
-    ['path constants', () => window.__VELMORA__.plugins.path, {sep: '\\', delimiter: ';'}],
+    ['path constants', () => window.__VELMORA__.plugins.path, FORM_VALUES[form.name].path],
     [
       'convertFileSrc',
       () =>
           [window.__VELMORA__.convertFileSrc('C:\\Users\\a b\\x.png'),
            window.__VELMORA__.convertFileSrc('plugin:opener|open_url', 'ipc'),
   ],
-      [
-        'http://asset.localhost/C%3A%5CUsers%5Ca%20b%5Cx.png',
-        'http://ipc.localhost/plugin%3Aopener%7Copen_url'
-      ],
+      FORM_VALUES[form.name].fileSources,
     ],
+    ['ipc object is frozen', () => Object.isFrozen(window.ipc), true],
     ['no prototype freeze', () => Object.isFrozen(Object.prototype), false],
     [
       'the invoke key is not exposed as a property',
@@ -637,7 +664,7 @@ describe('bridge object', () => {
     test(name, async () => {
       const value = await page.page.evaluate(probe);
       if (expected === null) {
-        assert.ok(!value.includes(harness.invokeKey));
+        assert.ok(!value.includes(formHarness.invokeKey));
       } else {
         assert.deepEqual(value, expected);
       }
@@ -681,6 +708,68 @@ describe('bridge object', () => {
       return {state, leftOver: bridge.callbacks.size - sizeBefore};
     });
     assert.deepEqual(result, {state: [false, true], leftOver: 0});
+  });
+});
+
+// The Linux form's page scripts in Chromium: the channel is tried at its
+// native URL, which Chromium refuses before making a request, and the
+// document goes on over posted messages through WebKit's message handler.
+describe('Linux form: channel at ipc://localhost, then posted messages', () => {
+  test('the first call tries the native channel URL once; every call is posted', async () => {
+    const linux = harnesses.linux;
+    const page = await openPage({harness: linux});
+    try {
+      const first = await settle(
+          page, 'plugin:opener|open_url', {url: 'https://example.com/'}, {headers: {'X-A': 'b'}});
+      const second = await settle(page, 'read_settings', {n: 2});
+      assert.deepEqual(first, {rejected: 'Command plugin:opener|open_url not allowed by ACL'});
+      assert.deepEqual(second, {rejected: 'Command read_settings not allowed by ACL'});
+
+      const refused = await eventually(() => page.unsupportedSchemeErrors().length > 0 &&
+                                           page.unsupportedSchemeErrors());
+      assert.equal(refused.length, 1);
+      assert.ok(
+          refused[0].includes(`cannot load ${page.channelUrl('plugin:opener|open_url')}.`),
+          refused[0]);
+      assert.equal(page.channelUrl('plugin:opener|open_url'),
+                   'ipc://localhost/plugin%3Aopener%7Copen_url');
+      // Nothing reached the network layer.
+      assert.equal(page.channelRequests.length, 0);
+      const warnings =
+          page.consoleOf('warning').filter((t) => t.includes('request channel failed'));
+      assert.equal(warnings.length, 1);
+
+      const posted = page.postedMessages.map((m) => JSON.parse(m.text));
+      assert.deepEqual(
+          posted.map((m) => [m.cmd, m.options.customProtocolIpcBlocked, m.__VELMORA_INVOKE_KEY__]),
+          [
+            ['plugin:opener|open_url', true, linux.invokeKey],
+            ['read_settings', true, linux.invokeKey],
+          ],
+      );
+      assert.deepEqual(posted[0].options.headers, {'X-A': 'b'});
+      assert.deepEqual(posted[0].payload, {url: 'https://example.com/'});
+      assert.deepEqual(posted[1].payload, {n: 2});
+      assert.ok(page.postedMessages.every((m) => m.url === 'https://velmora.ai/'));
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('each new document tries the channel again', async () => {
+    const page = await openPage({harness: harnesses.linux});
+    try {
+      await settle(page, 'before_reload');
+      await page.goto('/');
+      await settle(page, 'after_reload');
+      const refused = await eventually(() => page.unsupportedSchemeErrors().length === 2 &&
+                                           page.unsupportedSchemeErrors());
+      assert.ok(refused[1].includes(`cannot load ${page.channelUrl('after_reload')}.`));
+      assert.deepEqual(
+          page.postedMessages.map((m) => JSON.parse(m.text).cmd), ['before_reload', 'after_reload']);
+    } finally {
+      await page.close();
+    }
   });
 });
 

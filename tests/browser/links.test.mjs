@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {BridgePage, eventually, launchChromium, sleep} from './support/browser.mjs';
+import {FORMS} from './support/forms.mjs';
 import {Harness} from './support/harness.mjs';
 
 const OPEN_URL = 'plugin:opener|open_url';
@@ -112,24 +113,31 @@ const cases = [
 ];
 
 let browser;
-let harness;
-let page;
 
 before(async () => {
-  harness = await Harness.start();
   browser = await launchChromium();
-  page = await BridgePage.open(browser, harness, {
-    site: {'/links': LINKS_PAGE, '/next': '<!doctype html><p>next page</p>'},
-  });
 });
 
 after(async () => {
-  await page?.close();
   await browser?.close();
-  await harness?.stop();
 });
 
-describe('link interceptor', () => {
+for (const form of FORMS) describe(`link interceptor (${form.name} form)`, () => {
+  let harness;
+  let page;
+
+  before(async () => {
+    harness = await Harness.start(form.args);
+    page = await BridgePage.open(browser, harness, {
+      site: {'/links': LINKS_PAGE, '/next': '<!doctype html><p>next page</p>'},
+    });
+  });
+
+  after(async () => {
+    await page?.close();
+    await harness?.stop();
+  });
+
   for (const c of cases) {
     test(c.name, async () => {
       await page.goto('/links');
@@ -138,7 +146,7 @@ describe('link interceptor', () => {
       const popups = [];
       const onPopup = (popup) => popups.push(popup);
       browser.context.on('page', onPopup);
-      const requestsBefore = page.postsFor(OPEN_URL).length;
+      const requestsBefore = page.callsOf(OPEN_URL).length;
       const errorsBefore = page.pageErrors.length;
       try {
         if (c.synthetic !== undefined) {
@@ -152,7 +160,7 @@ describe('link interceptor', () => {
 
         if (c.navigates) {
           await page.page.waitForURL(c.navigates);
-          assert.equal(page.postsFor(OPEN_URL).length, requestsBefore);
+          assert.equal(page.callsOf(OPEN_URL).length, requestsBefore);
           return;
         }
         if (c.opens) {
@@ -162,9 +170,10 @@ describe('link interceptor', () => {
                       window.__velmoraTest.rejections),
           );
           assert.deepEqual(rejections, [REFUSAL]);
-          const posts = page.postsFor(OPEN_URL).slice(requestsBefore);
+          const posts = page.callsOf(OPEN_URL).slice(requestsBefore);
           assert.equal(posts.length, 1);
-          assert.deepEqual(JSON.parse(posts[0].body.toString()), {url: c.opens});
+          assert.equal(posts[0].road, form.channelInChromium ? 'channel' : 'message');
+          assert.deepEqual(posts[0].payload, {url: c.opens});
           assert.deepEqual(
               await page.page.evaluate(() => window.__clicks), [{defaultPrevented: true}]);
           await sleep(100);
@@ -175,7 +184,7 @@ describe('link interceptor', () => {
         // Left alone: no request, and the click (if the engine fired one)
         // reached the page with its default action.
         await sleep(250);
-        assert.equal(page.postsFor(OPEN_URL).length, requestsBefore);
+        assert.equal(page.callsOf(OPEN_URL).length, requestsBefore);
         const clicks = page.page.url() === 'https://velmora.ai/links' ?
             await page.page.evaluate(() => window.__clicks) :
             [];

@@ -75,8 +75,7 @@ BridgeHarness::BridgeHarness(HarnessSettings settings)
     : settings_(std::move(settings)),
       permissions_(bridge::make_permission_authority()),
       assets_(window_origin_of(*settings_.form, settings_.start_url),
-              assets::embedded_asset_table(),
-              assets::CspSettings{},
+              assets::embedded_asset_table(), assets::CspSettings{},
               host::handed_over_application_origin(settings_.use_https_scheme)) {
   services_.invoke_key = settings_.invoke_key;
   services_.permissions = permissions_.get();
@@ -95,14 +94,14 @@ json BridgeHarness::ready_line() const {
                                                    .use_https_scheme = settings_.use_https_scheme});
   if (!rendered) return {{"type", "failed"}, {"error", rendered.error()}};
   for (const auto& script : *rendered) scripts.push_back(script.source);
-  return {{"type", "ready"},
-          {"platform", form.name},
-          {"invoke_key", settings_.invoke_key},
-          {"application_origin",
-           assets::application_origin(form, settings_.use_https_scheme).origin()},
-          {"channel_origin",
-           platform::scheme_origin(form, bridge::kChannelScheme, settings_.use_https_scheme)},
-          {"scripts", std::move(scripts)}};
+  return {
+      {"type", "ready"},
+      {"platform", form.name},
+      {"invoke_key", settings_.invoke_key},
+      {"application_origin", assets::application_origin(form, settings_.use_https_scheme).origin()},
+      {"channel_origin",
+       platform::scheme_origin(form, bridge::kChannelScheme, settings_.use_https_scheme)},
+      {"scripts", std::move(scripts)}};
 }
 
 json BridgeHarness::handle_line(const json& line) {
@@ -131,8 +130,7 @@ std::variant<HttpRequest, json> BridgeHarness::handed_over(const json& line,
   const platform::PlatformForm& form = *settings_.form;
   // The web view's custom-scheme table, in the order the host registers it.
   const std::vector<std::string>& names = services_.custom_schemes;
-  const auto match =
-      host::route_scheme_request(form, raw->url, settings_.use_https_scheme, names);
+  const auto match = host::route_scheme_request(form, raw->url, settings_.use_https_scheme, names);
   if (!match || names[*match] != scheme) {
     return error_line(id, "the web view would not hand " + raw->url + " to the " +
                               std::string(scheme) + " scheme");

@@ -144,8 +144,7 @@ TEST_F(BridgeHarnessTest, LinesThatCannotBeUnderstoodGetAnError) {
 // The Linux form: the scripts, origins and routing of the WebKitGTK web view.
 class LinuxFormHarnessTest : public testing::Test {
  protected:
-  BridgeHarness harness{
-      {.form = &platform::linux_form(), .invoke_key = "rJ^8y/3vB.n!Qm-2kZ@p"}};
+  BridgeHarness harness{{.form = &platform::linux_form(), .invoke_key = "rJ^8y/3vB.n!Qm-2kZ@p"}};
 
   json request(const char* type, const char* method, const char* url) {
     return harness.handle_line(
@@ -182,14 +181,13 @@ TEST_F(LinuxFormHarnessTest, RequestsAreRoutedByTheirOwnScheme) {
 TEST_F(LinuxFormHarnessTest, PostedMessageFromTheBootPageIsLocal) {
   const std::string text =
       R"({"cmd":"greet","callback":1,"error":2,"payload":{},"__VELMORA_INVOKE_KEY__":"rJ^8y/3vB.n!Qm-2kZ@p"})";
-  json answer =
-      harness.handle_line({{"id", 9}, {"type", "message"}, {"text", text},
-                           {"url", "velmora://localhost/index.html"}});
+  json answer = harness.handle_line(
+      {{"id", 9}, {"type", "message"}, {"text", text}, {"url", "velmora://localhost/index.html"}});
   ASSERT_EQ(answer["scripts"].size(), 1u) << answer.dump();
   EXPECT_NE(answer["scripts"][0].get<std::string>().find("Command greet not found"),
             std::string::npos);
-  answer = harness.handle_line({{"id", 10}, {"type", "message"}, {"text", text},
-                                {"url", "http://velmora.localhost/"}});
+  answer = harness.handle_line(
+      {{"id", 10}, {"type", "message"}, {"text", text}, {"url", "http://velmora.localhost/"}});
   ASSERT_EQ(answer["scripts"].size(), 1u) << answer.dump();
   EXPECT_NE(answer["scripts"][0].get<std::string>().find("Command greet not allowed by ACL"),
             std::string::npos);

@@ -44,13 +44,14 @@ TEST(ProfileFolders, WindowsFormIsTheLocalAppDataFolder) {
   bases.local_app_data = kLocal;
   bases.xdg_data_home = "/ignored/data";
   bases.home = "/home/ana";
-  auto folders = profile_folders(platform::windows_form(), bases, "com.orvix.desktop", std::nullopt);
+  auto folders =
+      profile_folders(platform::windows_form(), bases, "com.orvix.desktop", std::nullopt);
   ASSERT_TRUE(folders.ok()) << folders.error();
   EXPECT_EQ(folders->data, std::string(kLocal) + "\\com.orvix.desktop");
   EXPECT_EQ(folders->cache, std::nullopt);
-  EXPECT_FALSE(profile_folders(platform::windows_form(), bases, "com.orvix.desktop",
-                               std::string("..\\x"))
-                   .ok());
+  EXPECT_FALSE(
+      profile_folders(platform::windows_form(), bases, "com.orvix.desktop", std::string("..\\x"))
+          .ok());
   EXPECT_EQ(profile_folders(platform::windows_form(), {}, "com.orvix.desktop", std::nullopt)->data,
             std::nullopt);
 }
@@ -90,8 +91,8 @@ TEST(ProfileFolders, LinuxFormFollowsTheXdgBaseDirectories) {
        "/home/ana/.local/share/C:\\p", "/home/ana/.cache/C:\\p"},
   };
   for (const Case& c : cases) {
-    const ProfileBases bases{.xdg_data_home = c.data_home, .xdg_cache_home = c.cache_home,
-                             .home = c.home};
+    const ProfileBases bases{
+        .xdg_data_home = c.data_home, .xdg_cache_home = c.cache_home, .home = c.home};
     auto folders = profile_folders(platform::linux_form(), bases, "com.orvix.desktop", c.declared);
     ASSERT_TRUE(folders.ok()) << c.name << ": " << folders.error();
     EXPECT_EQ(folders->data, c.data) << c.name;

@@ -94,13 +94,27 @@ TEST(PortalColorScheme, StatedPreferencesOnly) {
 
 TEST(GtkThemeName, DarkByWordOrVariant) {
   const std::pair<const char*, bool> cases[] = {
-      {"Adwaita", false},         {"Adwaita-dark", true},      {"Adwaita:dark", true},
-      {"Adwaita:light", false},   {"Yaru-dark", true},         {"Arc-Dark", true},
-      {"Arc-Darker", false},      {"Materia-dark-compact", true}, {"Dark", true},
-      {"HighContrast", false},    {"HighContrastInverse", false}, {"Breeze", false},
-      {"Breeze-Dark", true},      {"darkness", false},         {"Adwaita-darkish", false},
-      {"ADWAITA-DARK", true},     {"", false},                 {"-", false},
-      {":", false},               {"Adwaita-dark:light", true}, {"Nordic-darker", false},
+      {"Adwaita", false},
+      {"Adwaita-dark", true},
+      {"Adwaita:dark", true},
+      {"Adwaita:light", false},
+      {"Yaru-dark", true},
+      {"Arc-Dark", true},
+      {"Arc-Darker", false},
+      {"Materia-dark-compact", true},
+      {"Dark", true},
+      {"HighContrast", false},
+      {"HighContrastInverse", false},
+      {"Breeze", false},
+      {"Breeze-Dark", true},
+      {"darkness", false},
+      {"Adwaita-darkish", false},
+      {"ADWAITA-DARK", true},
+      {"", false},
+      {"-", false},
+      {":", false},
+      {"Adwaita-dark:light", true},
+      {"Nordic-darker", false},
   };
   for (const auto& [name, dark] : cases) {
     EXPECT_EQ(gtk_theme_name_is_dark(name), dark) << name;

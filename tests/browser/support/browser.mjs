@@ -9,7 +9,6 @@ import path from 'node:path';
 import {chromium} from 'playwright-core';
 
 export const SITE = 'https://velmora.ai';
-const CHANNEL_HOSTS = ['http://ipc.localhost/', 'https://ipc.localhost/'];
 
 export async function launchChromium() {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'velmora-chromium-'));
@@ -35,15 +34,23 @@ export async function launchChromium() {
   };
 }
 
-// Stands in for WebView2's host object: the page's chrome.webview.postMessage
-// reaches the test through an exposed binding. Installed before the bridge's
-// own scripts, as the runtime provides it before any script runs.
-const WEBVIEW_STAND_IN = `
-  window.chrome = window.chrome || {};
-  window.chrome.webview = {
-    postMessage: (message) => window.__velmoraTestPostMessage(message),
-  };
-`;
+// Stand in for the engine's posted-message object of each platform form
+// (WebView2's chrome.webview, WebKit's webkit.messageHandlers.ipc): what the
+// page posts reaches the test through an exposed binding. Installed before the
+// bridge's own scripts, as the engines provide them before any script runs.
+const POSTED_MESSAGE_STAND_INS = {
+  windows: `
+    window.chrome = window.chrome || {};
+    window.chrome.webview = {
+      postMessage: (message) => window.__velmoraTestPostMessage(message),
+    };
+  `,
+  linux: `
+    Object.defineProperty(window, "webkit", { value: { messageHandlers: { ipc: {
+      postMessage: (message) => window.__velmoraTestPostMessage(message),
+    } } } });
+  `,
+};
 
 // Test-page observers: console output and unhandled rejections are read back
 // from here as well as through the DevTools console events.
@@ -98,7 +105,8 @@ export class BridgePage {
     );
     this.cdp = await page.context().newCDPSession(page);
     await this.cdp.send('Page.enable');
-    for (const source of [WEBVIEW_STAND_IN, OBSERVERS, ...preScripts, ...this.harness.scripts]) {
+    const standIn = POSTED_MESSAGE_STAND_INS[this.harness.platform];
+    for (const source of [standIn, OBSERVERS, ...preScripts, ...this.harness.scripts]) {
       await this.cdp.send('Page.addScriptToEvaluateOnNewDocument', {source});
     }
     this.cdp.on(
@@ -133,7 +141,7 @@ export class BridgePage {
 
   async #onRequest({requestId, request}) {
     const url = request.url;
-    if (CHANNEL_HOSTS.some((host) => url.startsWith(host))) {
+    if (url.startsWith(this.harness.channelOrigin + '/')) {
       return this.#answerChannel(requestId, request);
     }
     if (url.startsWith(this.harness.applicationOrigin + '/')) {
@@ -185,14 +193,39 @@ export class BridgePage {
     });
   }
 
+  // The channel URL the page scripts use for one command name.
+  channelUrl(cmd) {
+    return `${this.harness.channelOrigin}/${encodeURIComponent(cmd)}`;
+  }
+
   // Channel requests (preflights included) for one command name.
   requestsFor(cmd) {
-    const url = `http://ipc.localhost/${encodeURIComponent(cmd)}`;
+    const url = this.channelUrl(cmd);
     return this.channelRequests.filter((r) => r.url === url);
   }
 
   postsFor(cmd) {
     return this.requestsFor(cmd).filter((r) => r.method === 'POST');
+  }
+
+  // Every call of one command that reached the shell, by either road: the
+  // channel's POSTs and the posted messages, each as { road, payload }.
+  callsOf(cmd) {
+    const overChannel = this.postsFor(cmd).map((r) => ({
+      road: 'channel',
+      payload: r.headers['content-type'] === 'application/json' ? JSON.parse(r.body.toString()) :
+                                                                  r.body,
+    }));
+    const overMessages = this.postedMessages.map((m) => JSON.parse(m.text))
+                             .filter((m) => m.cmd === cmd)
+                             .map((m) => ({road: 'message', payload: m.payload}));
+    return [...overChannel, ...overMessages];
+  }
+
+  // Chromium's own console error for a fetch of a scheme it does not know,
+  // naming the URL the page scripts asked for.
+  unsupportedSchemeErrors() {
+    return this.consoleOf('error').filter((t) => /^Fetch API cannot load .* URL scheme/.test(t));
   }
 
   // Console texts of one type, without the engine's own network log lines.

@@ -66,6 +66,17 @@ export class Harness {
     return this.ready.application_origin;
   }
 
+  // "windows" or "linux": the platform form the scripts are rendered for.
+  get platform() {
+    return this.ready.platform;
+  }
+
+  // Where the page scripts send channel requests ("http://ipc.localhost" in
+  // the Windows form, "ipc://localhost" in the Linux form).
+  get channelOrigin() {
+    return this.ready.channel_origin;
+  }
+
   async #ask(line) {
     const id = this.#nextId++;
     const answer = new Promise((resolve) => this.#pending.set(id, resolve));
