@@ -65,7 +65,12 @@ window_at_scale() {
   "$x11_close" "$id"
   wait_for_exit $pid 20
   check "closing exits 0 at scale $scale" 0 $?
-  check "nothing on standard error at scale $scale" "" "$(cat "$work/stderr-$scale.txt")"
+  # The client's own output. The web engine's page process, when the window
+  # closes while it is still starting, may add a GLib warning of its own
+  # ("(WebKitWebProcess:2): GLib-GObject-CRITICAL ..."); that line is the
+  # engine's, not the client's.
+  check "nothing on standard error at scale $scale" "" \
+    "$(grep -v -e '^$' -e '^(WebKit[A-Za-z]*Process:[0-9]*): ' "$work/stderr-$scale.txt")"
   # The web engine's processes end on their own once the client has gone,
   # a moment later.
   local left=
