@@ -31,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 start_world "$root/dev-runtimes/chromium/tests/scenarios" "$here/scenarios" || exit 1
-start_portal 2 || exit 1
+start_portal 1 || exit 1
 
 # start_client <binary>: the client on the world's display; $pid, $main.
 start_client() {
@@ -84,6 +84,7 @@ close_window() {
   wait_for_exit "$pid" 60
   code=$?
   check "closing the window ends the client with exit code 0" 0 "$code"
+  [ "$code" = 0 ] || show_tail "$stderr_file"
   pid=
   local left=
   for _ in $(seq 60); do
@@ -135,10 +136,10 @@ check "the downloads folder holds exactly those two files" \
 
 site_go /s/theme.html
 wait_report theme-ready
-set_color_scheme 1
-wait_report theme-dark
 set_color_scheme 2
 wait_report theme-light
+set_color_scheme 1
+wait_report theme-dark
 check "the client read the portal's colour scheme" yes \
   "$(grep -q '^call Read' "$portal_log" && echo yes || echo no)"
 
