@@ -35,6 +35,9 @@ start_portal 1 || exit 1
 
 # start_client <binary>: the client on the world's display; $pid, $main.
 start_client() {
+  # The site counts every session's asks; this one is ready at its first.
+  local asked
+  asked=$(site_hits /next)
   stderr_file=$world/stderr-$(basename "$1").txt
   "$1" >"$world/stdout.txt" 2>"$stderr_file" &
   pid=$!
@@ -47,8 +50,8 @@ start_client() {
   done
   [ -n "$main" ] || { echo "FAIL the main window did not appear"; show_tail "$stderr_file"; exit 1; }
   local deadline=$((SECONDS + 120))
-  while [ "$(site_hits /next)" = 0 ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-  [ "$(site_hits /next)" != 0 ] || { echo "FAIL the runner page did not load"; show_tail "$stderr_file"; exit 1; }
+  while [ "$(site_hits /next)" -le "$asked" ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+  [ "$(site_hits /next)" -gt "$asked" ] || { echo "FAIL the runner page did not load"; show_tail "$stderr_file"; exit 1; }
 }
 
 # The processes of this client: it and everything it started.
