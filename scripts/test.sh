@@ -2,14 +2,15 @@
 # Builds everything and runs every test level:
 #   1. native unit tests (g++), 2. the same under clang with ASan+UBSan plus the
 #   fuzz smoke runs, and the concurrent parts under ThreadSanitizer,
-#   3. page scripts in Debian's Chromium, 4. Windows tests and system tests of
+#   3. page scripts in Debian's Chromium, 4. the Linux client on WebKitGTK
+#   end to end in a private namespace, 5. Windows tests and system tests of
 #   the executable under Wine on a private Xvfb display.
-# usage: scripts/test.sh [level...]   levels: linux clang tsan browser windows
+# usage: scripts/test.sh [level...]   levels: linux clang tsan browser webkit windows
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 levels=("$@")
-[ ${#levels[@]} -gt 0 ] || levels=(linux clang tsan browser windows)
+[ ${#levels[@]} -gt 0 ] || levels=(linux clang tsan browser webkit windows)
 
 "$root/scripts/setup.sh"
 
@@ -43,6 +44,16 @@ browser_level() {
     ORVIX_BUILD_DIR="$root/build/linux" node --test "$root"/tests/browser/
 }
 
+# The Linux client and its test-only drag-observing build, then one run of
+# the end-to-end test (root: it makes its own namespaces).
+webkit_level() {
+  cmake --preset linux >/dev/null &&
+    cmake --build --preset linux --target orvix-desktop orvix-desktop-drag-log orvix-x11-close &&
+    "$root/tests/webkit/client_webkit.sh" "$root/build/linux/app/orvix-desktop" \
+      "$root/build/linux/tests/webkit/orvix-desktop-drag-log" \
+      "$root/build/linux/tests/system/orvix-x11-close"
+}
+
 windows_level() {
   cmake --preset windows >/dev/null && cmake --build --preset windows &&
     "$root/scripts/wine-env.sh" run ctest --preset windows
@@ -58,6 +69,7 @@ for level in "${levels[@]}"; do
         run_level "page scripts in Chromium" browser_level
       fi
       ;;
+    webkit) run_level "the Linux client on WebKitGTK" webkit_level ;;
     windows) run_level "Windows tests under Wine" windows_level ;;
     *) echo "unknown level: $level" >&2; exit 2 ;;
   esac

@@ -49,7 +49,9 @@ descendants() {
 # Scenario: the window at a GDK scale, asked to close as a window manager does.
 window_at_scale() {
   local scale=$1 size=$2 minimum=$3
-  GDK_SCALE=$scale "$client" 2>"$work/stderr-$scale.txt" &
+  # No accessibility bus on a test display: without this the web engine's
+  # page process warns that it found none.
+  NO_AT_BRIDGE=1 GDK_SCALE=$scale "$client" 2>"$work/stderr-$scale.txt" &
   local pid=$!
   local id
   id=$(client_window 30) || { check "window appears at scale $scale" yes no; kill $pid; return; }
@@ -63,9 +65,21 @@ window_at_scale() {
   "$x11_close" "$id"
   wait_for_exit $pid 20
   check "closing exits 0 at scale $scale" 0 $?
-  check "nothing on standard error at scale $scale" "" "$(cat "$work/stderr-$scale.txt")"
+  # The client's own output. The web engine's page process, when the window
+  # closes while it is still starting, may add a GLib warning of its own
+  # ("(WebKitWebProcess:2): GLib-GObject-CRITICAL ..."); that line is the
+  # engine's, not the client's.
+  check "nothing on standard error at scale $scale" "" \
+    "$(grep -v -e '^$' -e '^(WebKit[A-Za-z]*Process:[0-9]*): ' "$work/stderr-$scale.txt")"
+  # The web engine's processes end on their own once the client has gone,
+  # a moment later.
   local left=
-  for child in $children; do kill -0 "$child" 2>/dev/null && left+="$child "; done
+  for _ in $(seq 60); do
+    left=
+    for child in $children; do kill -0 "$child" 2>/dev/null && left+="$child "; done
+    [ -z "$left" ] && break
+    sleep 0.5
+  done
   check "no process left behind at scale $scale" "" "$left"
 }
 
