@@ -6,22 +6,33 @@
 
 namespace orvix::host::gtk {
 
+MainLoopQueue::~MainLoopQueue() {
+  std::lock_guard guard(source_lock_);
+  waiting_.reset();
+}
+
 Status MainLoopQueue::post(std::function<void()> work) {
   queue_.push(std::move(work));
-  // The queue lives as long as the process, so the source needs no hold on
-  // it. Default priority, as for input: queued work is not starved by
-  // redraws. The context keeps its own reference until the source has run.
+  std::lock_guard guard(source_lock_);
+  if (waiting_.get()) return ok_status();  // its dispatch runs this work too
+  // Default priority, as for input: queued work is not starved by redraws.
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
   g_source_set_callback(source, &MainLoopQueue::dispatch, this, nullptr);
   g_source_attach(source, nullptr);
-  g_source_unref(source);
+  waiting_ = AttachedSource(source);
   return ok_status();
 }
 
-int MainLoopQueue::dispatch(void* self) {
+int MainLoopQueue::dispatch(void* data) {
+  auto* self = static_cast<MainLoopQueue*>(data);
+  {
+    // Work posted from here on needs a wake-up of its own.
+    std::lock_guard guard(self->source_lock_);
+    AttachedSource done = std::move(self->waiting_);
+  }
   return guard<gboolean>(G_SOURCE_REMOVE, [&] {
-    static_cast<MainLoopQueue*>(self)->run_queued_work();
+    self->run_queued_work();
     return G_SOURCE_REMOVE;
   });
 }

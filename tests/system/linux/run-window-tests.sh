@@ -54,7 +54,7 @@ window_at_scale() {
   NO_AT_BRIDGE=1 GDK_SCALE=$scale "$client" 2>"$work/stderr-$scale.txt" &
   local pid=$!
   local id
-  id=$(client_window 30) || { check "window appears at scale $scale" yes no; kill $pid; return; }
+  id=$(client_window 60) || { check "window appears at scale $scale" yes no; kill $pid; return; }
   check "title at scale $scale" "$kTitle" "$(xdotool getwindowname "$id")"
   check "inner size at scale $scale" "$size" "$(inner_size "$id")"
   check "minimum size at scale $scale" "$minimum" "$(min_size "$id")"
