@@ -19,6 +19,8 @@ packages=(
   librsvg2-bin icoutils imagemagick
   # the installer: NSIS, code signing, the test certificate
   nsis osslsigncode openssl
+  # the Debian package: its checks (desktop entry, AppStream data, lintian)
+  desktop-file-utils appstream lintian
   # Wine on a private X display
   wine wine64 xvfb xauth xdotool x11-utils fonts-noto-cjk
   # the scenario sessions: the fixture site's control side and the pages' reports
