@@ -55,7 +55,7 @@ package_level() {
   local deb
   deb=$("$root/installer/linux/deb-name.sh")
   cmake --preset linux >/dev/null && cmake --build --preset linux --target deb &&
-    "$root/installer/linux/tests/deb_install_test.sh" "$root/build/linux/packages/$deb" "$root"
+    "$root/installer/linux/tests/deb_install_test.sh" "$root/build/linux/packages/$deb"
 }
 
 for level in "${levels[@]}"; do

@@ -16,13 +16,12 @@ the page sends two animation frames after its load event; memory is the PSS
 summed over the program's whole process tree (engine processes included),
 read 2 s after the mark. After the rounds, each program once more for idle
 CPU: clock ticks of its whole tree and of its own process over 10 s, from 3 s
-after the mark. Prints one JSON document.
+after the mark. Writes the figures as one JSON document to --out.
 
 usage: load_bench.py --client EXE --minimal EXE --chromium EXE --cert PEM --key PEM
-                     [--rounds N] [--url URL]
-       load_bench.py --serve --cert PEM --key PEM
-serves the page alone and prints a line "mark" as each mark arrives (tests
-use it to see that a client has shown the page).
+                     --out RESULTS.json [--rounds N] [--url URL]
+       load_bench.py --report RESULTS.json --size NAME=FILE...
+prints the figures of a run as a table, with the stripped sizes of the files;
 """
 import argparse
 import base64
@@ -49,17 +48,14 @@ IDLE_SPAN_S = 10
 class Marks:
     """Arrival times of the page's marks, handed from the server's threads."""
 
-    def __init__(self, announce=False):
+    def __init__(self):
         self._cond = threading.Condition()
         self._times = []
-        self._announce = announce
 
     def add(self):
         with self._cond:
             self._times.append(time.monotonic())
             self._cond.notify_all()
-        if self._announce:
-            print("mark", flush=True)
 
     def wait_after(self, start, timeout):
         deadline = time.monotonic() + timeout
@@ -236,21 +232,77 @@ def run_once(program, marks, scratch, idle=False):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def stripped_size(path):
+    with tempfile.NamedTemporaryFile() as copy:
+        subprocess.run(["strip", "-o", copy.name, path], check=True)
+        return os.path.getsize(copy.name)
+
+
+def report(results, sizes):
+    """The figures as a Markdown table: medians, ratios against each peer, goals."""
+    rounds = results["rounds"]
+    med = {name: {key: median([r[key] for r in runs]) for key in ("painted_ms", "pss_kib")}
+           for name, runs in rounds.items()}
+    rows = []
+
+    def ratio(key, peer, goal, label):
+        value = med["client"][key] / med[peer][key]
+        rows.append((label, med["client"][key], med[peer][key], value, goal))
+
+    ratio("painted_ms", "minimal", 1.05, "start to painted, ms (peer: minimal WebKitGTK window)")
+    ratio("pss_kib", "minimal", 1.05, "PSS of all processes, KiB (peer: minimal WebKitGTK window)")
+    ratio("painted_ms", "chromium", 0.85, "start to painted, ms (peer: chromium --app)")
+    ratio("pss_kib", "chromium", 1.00, "PSS of all processes, KiB (peer: chromium --app)")
+    print("| figure | client | peer | ratio | goal | met |")
+    print("|---|---|---|---|---|---|")
+    for label, mine, theirs, value, goal in rows:
+        met = "yes" if value <= goal else "no"
+        print(f"| {label} | {mine:.0f} | {theirs:.0f} | {value:.2f} | <= {goal:.2f} | {met} |")
+    idle = results["idle"]
+    own = idle["client"]["idle_ticks_own"]
+    print(f"| idle CPU over {IDLE_SPAN_S} s, clock ticks, the client's own process | {own} | "
+          f"{idle['minimal']['idle_ticks_own']} (minimal) | | 0 | {'yes' if own == 0 else 'no'} |")
+    print(f"| idle CPU over {IDLE_SPAN_S} s, clock ticks, all the client's processes | "
+          f"{idle['client']['idle_ticks_all']} | {idle['minimal']['idle_ticks_all']} (minimal), "
+          f"{idle['chromium']['idle_ticks_all']} (chromium) | | | |")
+    if sizes:
+        line = ", ".join(f"{name} {stripped_size(path):,} bytes" for name, path in sizes)
+        print(f"| binary size, stripped | {line} | | | | |")
+    print()
+    for name, runs in rounds.items():
+        print(f"- {name}, rounds: painted ms " + " ".join(str(r["painted_ms"]) for r in runs) +
+              "; PSS MiB " + " ".join(f"{r['pss_kib'] / 1024:.0f}" for r in runs) +
+              f"; processes {median([r['processes'] for r in runs]):.0f}")
+    for peer in ("minimal", "chromium"):
+        for key, what in (("painted_ms", "to painted"), ("pss_kib", "PSS")):
+            ratios = [c[key] / p[key] for c, p in zip(rounds["client"], rounds[peer])]
+            print(f"- client / {peer}, {what}, per round: " + " ".join(f"{r:.2f}" for r in ratios))
+    loads = results["load_average"]
+    print(f"- load average (1 min) after each round: {min(loads):.1f} to {max(loads):.1f}")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("cert", "key"):
+    parser.add_argument("--report")
+    parser.add_argument("--size", action="append", default=[])
+    args, _ = parser.parse_known_args()
+    if args.report:
+        with open(args.report) as f:
+            report(json.load(f), [s.split("=", 1) for s in args.size])
+        return
+    parser = argparse.ArgumentParser()
+    for name in ("client", "minimal", "chromium", "cert", "key"):
         parser.add_argument(f"--{name}", required=True)
-    for name in ("client", "minimal", "chromium"):
-        parser.add_argument(f"--{name}")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--url", default="https://velmora.ai/")
-    parser.add_argument("--serve", action="store_true")
+    parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    if args.serve:
-        serve(args.cert, args.key, Marks(announce=True))
-        threading.Event().wait()
-    if not (args.client and args.minimal and args.chromium):
-        parser.error("--client, --minimal and --chromium are required")
 
     chromium = [args.chromium, f"--app={args.url}", "--user-data-dir={home}/chromium",
                 "--no-first-run", "--no-default-browser-check", "--password-store=basic",
@@ -281,8 +333,8 @@ def main():
     finally:
         server.shutdown()
         shutil.rmtree(scratch, ignore_errors=True)
-    json.dump({"rounds": results, "idle": idle, "load_average": loads}, sys.stdout)
-    print()
+    with open(args.out, "w") as f:
+        json.dump({"rounds": results, "idle": idle, "load_average": loads}, f)
 
 
 if __name__ == "__main__":
