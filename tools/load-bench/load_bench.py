@@ -43,6 +43,7 @@ MARK_TIMEOUT_S = 90
 SETTLE_S = 2
 IDLE_DELAY_S = 3
 IDLE_SPAN_S = 10
+TICKS = os.sysconf("SC_CLK_TCK")
 
 
 class Marks:
@@ -212,7 +213,8 @@ def run_once(program, marks, scratch, idle=False):
             with open(os.path.join(home, "output.log"), errors="replace") as f:
                 tail = f.read()[-2000:]
             raise RuntimeError(f"{program.name}: no mark within {MARK_TIMEOUT_S} s\n{tail}")
-        result = {"painted_ms": round((mark - start) * 1000)}
+        result = {"painted_ms": round((mark - start) * 1000),
+                  "cpu_ms": sum(cpu_ticks(p) or 0 for p in tree(process.pid)) * 1000 // TICKS}
         if not idle:
             time.sleep(SETTLE_S)
             pids = tree(process.pid)
@@ -247,7 +249,7 @@ def stripped_size(path):
 def report(results, sizes):
     """The figures as a Markdown table: medians, ratios against each peer, goals."""
     rounds = results["rounds"]
-    med = {name: {key: median([r[key] for r in runs]) for key in ("painted_ms", "pss_kib")}
+    med = {name: {key: median([r[key] for r in runs]) for key in ("painted_ms", "cpu_ms", "pss_kib")}
            for name, runs in rounds.items()}
     rows = []
 
@@ -256,12 +258,17 @@ def report(results, sizes):
         rows.append((label, med["client"][key], med[peer][key], value, goal))
 
     ratio("painted_ms", "minimal", 1.05, "start to painted, ms (peer: minimal WebKitGTK window)")
+    ratio("cpu_ms", "minimal", None, "CPU time to painted, ms (peer: minimal WebKitGTK window)")
     ratio("pss_kib", "minimal", 1.05, "PSS of all processes, KiB (peer: minimal WebKitGTK window)")
     ratio("painted_ms", "chromium", 0.85, "start to painted, ms (peer: chromium --app)")
+    ratio("cpu_ms", "chromium", None, "CPU time to painted, ms (peer: chromium --app)")
     ratio("pss_kib", "chromium", 1.00, "PSS of all processes, KiB (peer: chromium --app)")
     print("| figure | client | peer | ratio | goal | met |")
     print("|---|---|---|---|---|---|")
     for label, mine, theirs, value, goal in rows:
+        if goal is None:  # context for the time beside it, no goal of its own
+            print(f"| {label} | {mine:.0f} | {theirs:.0f} | {value:.2f} | | |")
+            continue
         met = "yes" if value <= goal else "no"
         print(f"| {label} | {mine:.0f} | {theirs:.0f} | {value:.2f} | <= {goal:.2f} | {met} |")
     idle = results["idle"]
@@ -277,10 +284,11 @@ def report(results, sizes):
     print()
     for name, runs in rounds.items():
         print(f"- {name}, rounds: painted ms " + " ".join(str(r["painted_ms"]) for r in runs) +
+              "; CPU ms " + " ".join(str(r["cpu_ms"]) for r in runs) +
               "; PSS MiB " + " ".join(f"{r['pss_kib'] / 1024:.0f}" for r in runs) +
               f"; processes {median([r['processes'] for r in runs]):.0f}")
     for peer in ("minimal", "chromium"):
-        for key, what in (("painted_ms", "to painted"), ("pss_kib", "PSS")):
+        for key, what in (("painted_ms", "to painted"), ("cpu_ms", "CPU to painted"), ("pss_kib", "PSS")):
             ratios = [c[key] / p[key] for c, p in zip(rounds["client"], rounds[peer])]
             print(f"- client / {peer}, {what}, per round: " + " ".join(f"{r:.2f}" for r in ratios))
     loads = results["load_average"]
