@@ -91,7 +91,9 @@ run_linux() {
     return
   fi
   export shot root
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c \
+  # A private session bus too, ended with the run: without one GLib would
+  # start a bus of its own that outlives the client.
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- bash -c \
     "$(declare -f wait_for_window screenshot_page report_exit show_linux_client); show_linux_client"
 }
 
