@@ -1,7 +1,5 @@
 #include "app/application.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,17 +14,9 @@
 #include "app/window_params.h"
 #include "assets/asset_table.h"
 #include "base/fatal.h"
-#include "base/system_error.h"
-#include "base/text.h"
 #include "base/thread_name.h"
 #include "bridge/opener.h"
-#include "host/win32/dpi.h"
-#include "host/win32/message_window.h"
-#include "host/win32/native_window.h"
-#include "host/win32/proc_guard.h"
-#include "host/win32/system_api.h"
-#include "host/win32/timer_thread.h"
-#include "host/win32/title_bar_theme.h"
+#include "host/shell/platform_shell.h"
 #include "manifest/context_thread.h"
 #include "manifest/default_icon.h"
 
@@ -34,9 +24,8 @@ namespace orvix::app {
 
 namespace {
 
-using host::win32::MessageWindow;
-using host::win32::NativeWindow;
-using host::win32::TimerThread;
+using host::PlatformShell;
+using host::ShellWindow;
 
 // Plug-ins the bridge's page scripts talk to; each brings its permission
 // manifest, which must be among the compiled ones.
@@ -65,8 +54,8 @@ using RunEvent = std::variant<run_event::Ready, run_event::Window, run_event::Wa
                               run_event::ExitRequested, run_event::Exit>;
 
 struct WindowEntry {
-  NativeWindow* window = nullptr;  // owned by the native window itself
-  std::unique_ptr<host::win32::Webview> webview;
+  ShellWindow* window = nullptr;  // owned by the native window itself
+  std::unique_ptr<host::Webview> webview;
 };
 
 Plugin plugin_with_manifest(std::string_view name, const manifest::AppContext& context) {
@@ -79,12 +68,14 @@ Plugin plugin_with_manifest(std::string_view name, const manifest::AppContext& c
       }};
 }
 
-class Application final : public host::win32::WindowEventSink {
+class Application final : public host::WindowEventSink {
  public:
-  Application(Builder builder, manifest::AppContext context, host::win32::WebEngine engine)
+  Application(Builder builder, manifest::AppContext context, host::WebEngine engine,
+              PlatformShell& shell)
       : builder_(std::move(builder)),
         context_(std::move(context)),
         engine_(std::move(engine)),
+        shell_(shell),
         events_([this](RunEvent& event) { handle(event); }) {}
 
   // The window shell's build step.
@@ -103,10 +94,12 @@ class Application final : public host::win32::WindowEventSink {
 
   [[noreturn]] void run() {
     events_.deliver(run_event::Ready{});
-    const int32_t code = pump();
+    const int32_t code = shell_.pump([this]() -> std::optional<int32_t> {
+      if (control_.exiting()) return control_.exit_code();
+      return std::nullopt;
+    });
     events_.deliver(run_event::Exit{});
-    std::fflush(stderr);
-    ExitProcess(static_cast<UINT>(code));
+    shell_.exit_process(code);
   }
 
   void on_window_event(const std::string& label, host::WindowEvent& event) override {
@@ -116,44 +109,25 @@ class Application final : public host::win32::WindowEventSink {
  private:
   Status point_at_fixed_runtime() {
     const auto value = fixed_runtime_folder(context_.manifest.packaging.webview_runtime,
-                                            narrow(host::win32::executable_folder()));
+                                            shell_.executable_folder());
     if (!value) return ok_status();
-    const std::wstring name = widen(kBrowserFolderVariable);
-    if (!SetEnvironmentVariableW(name.c_str(), widen(*value).c_str())) {
-      throw FatalError(set_env_failed_message(kBrowserFolderVariable, *value,
-                                              system_error_text(GetLastError())));
+    if (Status set = shell_.set_environment(kBrowserFolderVariable, *value); !set) {
+      throw FatalError(set_env_failed_message(kBrowserFolderVariable, *value, set.error()));
     }
     return ok_status();
   }
 
   Status create_run_loop() {
-    host::win32::make_process_dpi_aware();
-    auto messages = MessageWindow::create([this] { events_.deliver(run_event::WakeUp{}); });
-    if (!messages) return Error{messages.error()};
-    messages_ = std::move(*messages);
-    host::win32::allow_dark_mode_for_app();
-    auto timer = TimerThread::start([queue = messages_.get()] {
-      if (Status woke = queue->wake_up(); !woke) throw FatalError(woke.error());
-    });
-    if (!timer) throw FatalError(timer.error());
-    timer_ = std::move(*timer);
+    const host::ProgramIdentity identity{
+        context_.manifest.identifier,
+        context_.manifest.product_name.value_or(context_.manifest.identifier)};
+    if (Status loop =
+            shell_.create_run_loop(identity, [this] { events_.deliver(run_event::WakeUp{}); });
+        !loop) {
+      return loop;
+    }
     runtime_available_ = engine_.runtime_available && engine_.runtime_available();
     return ok_status();
-  }
-
-  int32_t pump() {
-    MSG message;
-    for (;;) {
-      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-      if (got == 0) return kExitCodeSuccess;  // a quit message
-      if (got == -1) {
-        throw FatalError("GetMessageW failed: " + system_error_text(GetLastError()));
-      }
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-      host::win32::rethrow_kept_fatal();
-      if (control_.exiting()) return control_.exit_code();
-    }
   }
 
   void handle(RunEvent& event) {
@@ -173,16 +147,16 @@ class Application final : public host::win32::WindowEventSink {
   Status create_window(const manifest::WindowConfig& config) {
     const host::WindowParams params =
         window_params_from(config, context_.default_window_icon, manifest::kDefaultIconSize);
-    auto window = NativeWindow::create(params, *this);
+    auto window = shell_.create_window(params, *this);
     if (!window) return Error{window.error()};
-    NativeWindow* native = *window;
+    ShellWindow* native = *window;
     windows_[config.label].window = native;
     if (!engine_.create_webview) return ok_status();
     const std::vector<std::string> plugins = builder_.plugins.names();
-    auto webview = engine_.create_webview(
-        {*native, config, context_, *messages_, builder_.invoke_key, plugins, runtime_available_});
+    auto webview = engine_.create_webview({*native, config, context_, shell_.main_thread(),
+                                           builder_.invoke_key, plugins, runtime_available_});
     if (!webview) {
-      DestroyWindow(native->hwnd());
+      native->destroy();
       return Error{webview.error()};
     }
     windows_[config.label].webview = std::move(*webview);
@@ -203,7 +177,7 @@ class Application final : public host::win32::WindowEventSink {
   void close_window(const std::string& label) {
     auto found = windows_.find(label);
     if (found == windows_.end() || !found->second.window) return;
-    NativeWindow* window = std::exchange(found->second.window, nullptr);
+    ShellWindow* window = std::exchange(found->second.window, nullptr);
     if (Status posted = window->request_destroy(); !posted) throw FatalError(posted.error());
   }
 
@@ -219,11 +193,10 @@ class Application final : public host::win32::WindowEventSink {
 
   Builder builder_;
   manifest::AppContext context_;
-  host::win32::WebEngine engine_;
+  host::WebEngine engine_;
+  PlatformShell& shell_;
   app::EventBuffer<RunEvent> events_;
   RunControl control_;
-  std::unique_ptr<MessageWindow> messages_;
-  std::shared_ptr<TimerThread> timer_;
   bool runtime_available_ = false;
   std::map<std::string, WindowEntry> windows_;
 };
@@ -249,19 +222,15 @@ Result<manifest::AppContext> construct_reporting(const ContextConstructor& build
   }
 }
 
-[[noreturn]] void end_with(int code) {
-  std::fflush(stderr);
-  ExitProcess(static_cast<UINT>(code));
-}
-
 }  // namespace
 
 Result<manifest::AppContext> build_generated_context() {
   return manifest::build_app_context(assets::embedded_asset_table());
 }
 
-void run(const ContextConstructor& build_context, host::win32::WebEngine engine) {
+void run(const ContextConstructor& build_context, host::WebEngine engine) {
   set_current_thread_name("main");
+  PlatformShell& shell = host::platform_shell();
   try {
     Builder builder = make_builder();
     const Plugin opener_plugin{
@@ -281,20 +250,24 @@ void run(const ContextConstructor& build_context, host::win32::WebEngine engine)
     if (!joined) throw FatalError(joined.error());
     if (!joined->ok()) {
       std::fputs(context_panicked_line().c_str(), stderr);
-      end_with(kExitCodeFatal);
+      shell.exit_process(kExitCodeFatal);
     }
     auto application = std::make_unique<Application>(std::move(builder), std::move(joined->value()),
-                                                     std::move(engine));
+                                                     std::move(engine), shell);
     if (Status built = application->build(); !built) {
       throw FatalError(build_failed_message(built.error()));
     }
-    application.release()->run();  // lives until the process ends
+    // Lives until the process ends, which run() brings about; never
+    // dismantled before (a worker may still answer from its context).
+    static std::unique_ptr<Application> running;
+    running = std::move(application);
+    running->run();
   } catch (const FatalError& error) {
     write_fatal_report(error);
   } catch (const std::exception& error) {
     write_fatal_report(FatalError(error.what()));
   }
-  end_with(kExitCodeFatal);
+  shell.exit_process(kExitCodeFatal);
 }
 
 }  // namespace orvix::app

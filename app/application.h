@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/result.h"
-#include "host/win32/webview_seam.h"
+#include "host/shell/webview_seam.h"
 #include "manifest/app_context.h"
 
 namespace orvix::app {
@@ -15,7 +15,7 @@ using ContextConstructor = std::function<Result<manifest::AppContext>()>;
 
 // Runs the program and ends the process: exit code 0 when the last window has
 // closed or a quit message arrived, 101 after a fatal error.
-[[noreturn]] void run(const ContextConstructor& build_context, host::win32::WebEngine engine);
+[[noreturn]] void run(const ContextConstructor& build_context, host::WebEngine engine);
 
 // The context as the shipped program builds it.
 Result<manifest::AppContext> build_generated_context();

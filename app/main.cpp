@@ -1,8 +1,9 @@
-#include <windows.h>
-
 #include "app/application.h"
+#include "app/entry.h"
 #include "app/web_engine.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  orvix::app::run(orvix::app::build_generated_context, orvix::app::web_engine());
-}
+namespace orvix::app {
+
+void program() { run(build_generated_context, web_engine()); }
+
+}  // namespace orvix::app

@@ -4,6 +4,6 @@
 
 namespace orvix::app {
 
-host::win32::WebEngine web_engine() { return host::webview2::app_web_engine(); }
+host::WebEngine web_engine() { return host::webview2::app_web_engine(); }
 
 }  // namespace orvix::app

@@ -2,10 +2,10 @@
 // the engine layer is plugged into start-up.
 #pragma once
 
-#include "host/win32/webview_seam.h"
+#include "host/shell/webview_seam.h"
 
 namespace orvix::app {
 
-host::win32::WebEngine web_engine();
+host::WebEngine web_engine();
 
 }  // namespace orvix::app

@@ -5,6 +5,8 @@ Writes, into the output folder:
   icon-<size>.png     8-bit RGBA PNG (colour type 6) for 16, 32, 48, 64, 128, 256
   app.ico             the six PNG streams as icon entries, in that order
   default_window_icon.cpp  the 16x16 image's RGBA pixels (1024 bytes)
+  window_icons.cpp    the RGBA pixels of the sizes a desktop shows for a window
+                      (16 to 128), the Linux window's icon list
 
 rsvg-convert rasterises; the PNGs are then re-encoded here with no ancillary
 chunks so the output depends on the pixels alone.
@@ -110,10 +112,43 @@ def write_pixels_source(path, pixels):
     )
 
 
+# The window's icon list: the desktop picks the nearest size for the title
+# bar, the task switcher and the dock; 256 would only add to every window's
+# icon property.
+WINDOW_ICON_SIZES = [16, 32, 48, 64, 128]
+
+
+def write_window_icons_source(path, images):
+    arrays = []
+    entries = []
+    for size, pixels in images:
+        rows = ",\n".join(
+            "    " + ", ".join(f"0x{b:02x}" for b in pixels[i : i + 16])
+            for i in range(0, len(pixels), 16)
+        )
+        arrays.append(f"const unsigned char kIcon{size}[{len(pixels)}] = {{\n{rows}}};\n")
+        entries.append(f"    {{{size}, kIcon{size}}},")
+    path.write_text(
+        "// Generated from resources/icon/velmora.svg by resources/make_icons.py.\n"
+        '#include "resources/window_icons.h"\n\n'
+        "namespace orvix::resources {\n\n"
+        "namespace {\n\n"
+        "// RGBA, rows top to bottom, alpha not premultiplied.\n"
+        + "\n".join(arrays)
+        + "\nconst WindowIcon kIcons[] = {\n"
+        + "\n".join(entries)
+        + "\n};\n\n"
+        "}  // namespace\n\n"
+        "std::span<const WindowIcon> window_icons() { return kIcons; }\n\n"
+        "}  // namespace orvix::resources\n"
+    )
+
+
 def main():
     svg, out = Path(sys.argv[1]), Path(sys.argv[2])
     out.mkdir(parents=True, exist_ok=True)
     images = []
+    window_icons = []
     for size in SIZES:
         rendered = subprocess.run(
             ["rsvg-convert", "-w", str(size), "-h", str(size), "-f", "png", str(svg)],
@@ -127,7 +162,10 @@ def main():
         images.append((size, png))
         if size == 16:
             write_pixels_source(out / "default_window_icon.cpp", pixels)
+        if size in WINDOW_ICON_SIZES:
+            window_icons.append((size, pixels))
     write_ico(out / "app.ico", images)
+    write_window_icons_source(out / "window_icons.cpp", window_icons)
 
 
 if __name__ == "__main__":

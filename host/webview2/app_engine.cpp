@@ -15,6 +15,7 @@
 #include "host/engine/window_options.h"
 #include "host/webview2/loader.h"
 #include "host/webview2/web_view.h"
+#include "host/win32/native_window_ref.h"
 #include "manifest/app_context.h"
 
 namespace orvix::host::webview2 {
@@ -25,7 +26,7 @@ struct LiveView {
   std::unique_ptr<WebView> view;
 };
 
-class AppWebview final : public win32::Webview {
+class AppWebview final : public Webview {
  public:
   explicit AppWebview(std::shared_ptr<LiveView> live) : live_(std::move(live)) {}
   ~AppWebview() override { live_->view.reset(); }
@@ -52,7 +53,7 @@ bridge::ChannelDataQueue& channel_data() {
   return queue;
 }
 
-Result<WebViewHooks> hooks_for(const win32::WebviewRequest& request, const WebViewOptions& options,
+Result<WebViewHooks> hooks_for(const WebviewRequest& request, const WebViewOptions& options,
                                const std::shared_ptr<LiveView>& live) {
   auto services = std::make_shared<bridge::BridgeServices>();
   services->invoke_key = request.invoke_key;
@@ -94,7 +95,7 @@ Result<WebViewHooks> hooks_for(const win32::WebviewRequest& request, const WebVi
 
   // Dispatch may answer a posted message later from a worker; the answer's
   // script is evaluated on the main thread, which owns the engine's objects.
-  win32::MainThreadQueue* main_thread = &request.main_thread;
+  MainThreadQueue* main_thread = &request.main_thread;
   hooks.on_message = [services, ref, live, main_thread, ui = std::this_thread::get_id()](
                          std::string_view source, std::string_view text) {
     const std::optional<bridge::WebviewRef> sender = live->view ? std::optional(ref) : std::nullopt;
@@ -112,7 +113,7 @@ Result<WebViewHooks> hooks_for(const win32::WebviewRequest& request, const WebVi
   };
   // No plug-in of this program brings a navigation hook of its own, and one
   // without a hook allows, so the chain is empty.
-  win32::WindowHandle* window = &request.window;
+  WindowHandle* window = &request.window;
   hooks.on_drag = [window](WindowEvent event) { window->report_event(std::move(event)); };
   // Page loads go on to the window's event stream, like the drags the web
   // view observes; nothing in this program acts on them.
@@ -124,11 +125,11 @@ Result<WebViewHooks> hooks_for(const win32::WebviewRequest& request, const WebVi
 
 }  // namespace
 
-Result<std::unique_ptr<win32::Webview>> create_app_webview(const win32::WebviewRequest& request,
-                                                           const Loader* loader) {
+Result<std::unique_ptr<Webview>> create_app_webview(const WebviewRequest& request,
+                                                    const Loader* loader) {
   auto live = std::make_shared<LiveView>();
   WebViewSetup setup;
-  setup.main_window = request.window.hwnd();
+  setup.main_window = request.window.native().hwnd;
   setup.options = web_view_options_from(request.config);
   setup.theme = request.window.theme();
   setup.identifier = request.context.manifest.identifier;
@@ -145,12 +146,12 @@ Result<std::unique_ptr<win32::Webview>> create_app_webview(const win32::WebviewR
       (void)live->view->set_color_scheme(theme->theme);
     }
   });
-  return std::unique_ptr<win32::Webview>(new AppWebview(std::move(live)));
+  return std::unique_ptr<Webview>(new AppWebview(std::move(live)));
 }
 
-win32::WebEngine app_web_engine() {
+WebEngine app_web_engine() {
   return {&host::webview2_runtime_available,
-          [](const win32::WebviewRequest& request) { return create_app_webview(request); }};
+          [](const WebviewRequest& request) { return create_app_webview(request); }};
 }
 
 }  // namespace orvix::host::webview2

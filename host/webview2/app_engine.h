@@ -6,16 +6,16 @@
 #include <memory>
 
 #include "base/result.h"
+#include "host/shell/webview_seam.h"
 #include "host/webview2/loader.h"
-#include "host/win32/webview_seam.h"
 
 namespace orvix::host::webview2 {
 
-win32::WebEngine app_web_engine();
+WebEngine app_web_engine();
 
 // The factory behind app_web_engine(). A null `loader` means the engine's own
 // loader library; tests hand in the runtime test double's.
-Result<std::unique_ptr<win32::Webview>> create_app_webview(const win32::WebviewRequest& request,
-                                                           const Loader* loader = nullptr);
+Result<std::unique_ptr<Webview>> create_app_webview(const WebviewRequest& request,
+                                                    const Loader* loader = nullptr);
 
 }  // namespace orvix::host::webview2

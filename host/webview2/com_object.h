@@ -10,8 +10,8 @@
 #include <functional>
 #include <utility>
 
+#include "host/shell/callback_guard.h"
 #include "host/win32/com_ptr.h"
-#include "host/win32/proc_guard.h"
 
 namespace orvix::host::webview2 {
 
@@ -74,7 +74,7 @@ class Handler<Interface, HRESULT (STDMETHODCALLTYPE Interface::*)(Args...)> fina
  public:
   explicit Handler(std::function<HRESULT(Args...)> fn) : fn_(std::move(fn)) {}
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
-    return win32::guard<HRESULT>(E_UNEXPECTED, [&] { return fn_(args...); });
+    return host::guard<HRESULT>(E_UNEXPECTED, [&] { return fn_(args...); });
   }
 
  private:

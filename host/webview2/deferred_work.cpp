@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "host/shell/callback_guard.h"
 #include "host/webview2/hresult.h"
-#include "host/win32/proc_guard.h"
 #include "host/win32/shell_messages.h"
 
 namespace orvix::host::webview2 {
@@ -21,7 +21,7 @@ LRESULT CALLBACK deferred_work_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
                                     DWORD_PTR ref) {
   auto* queue = reinterpret_cast<Queue*>(ref);
   if (msg == deferred_work_message()) {
-    return win32::guard<LRESULT>(0, [&]() -> LRESULT {
+    return host::guard<LRESULT>(0, [&]() -> LRESULT {
       if (auto box = (*queue)->take(reinterpret_cast<DeferredWork::Box*>(wparam))) {
         if (box->work) box->work();
       }

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "host/win32/proc_guard.h"
+#include "host/shell/callback_guard.h"
 #include "host/win32/shell_messages.h"
 
 namespace orvix::host::webview2 {
@@ -19,7 +19,7 @@ LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
   auto* data = reinterpret_cast<SubclassData*>(ref);
   ICoreWebView2Controller* controller = data ? data->controller.get() : nullptr;
   // Failures of the engine calls are ignored: the window must keep working.
-  win32::guard<int>(0, [&] {
+  host::guard<int>(0, [&] {
     if (!controller) return 0;
     switch (msg) {
       case WM_SIZE:

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "host/shell/callback_guard.h"
 #include "host/webview2/hresult.h"
-#include "host/win32/proc_guard.h"
 
 namespace orvix::host::webview2 {
 
@@ -20,7 +20,7 @@ Status pump_messages_until(const std::function<bool()>& done) {
     DispatchMessageA(&msg);
     // This loop stands in for the run loop while it waits: a fatal error kept
     // by a procedure or handler is raised here, as the run loop would.
-    win32::rethrow_kept_fatal();
+    host::rethrow_kept_fatal();
   }
   return ok_status();
 }

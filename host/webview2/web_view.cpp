@@ -12,6 +12,7 @@
 #include "host/engine/missing_runtime.h"
 #include "host/engine/profile_folder.h"
 #include "host/engine/settings_plan.h"
+#include "host/shell/callback_guard.h"
 #include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/webview2/deferred_work.h"
@@ -21,7 +22,6 @@
 #include "host/webview2/message_wait.h"
 #include "host/webview2/missing_runtime_dialog.h"
 #include "host/webview2/settings.h"
-#include "host/win32/proc_guard.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -80,7 +80,7 @@ std::shared_ptr<ProfileContext> profile_context(const std::optional<std::string>
 }
 
 LRESULT CALLBACK host_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  return win32::guard<LRESULT>(0, [&]() -> LRESULT {
+  return host::guard<LRESULT>(0, [&]() -> LRESULT {
     if (msg == WM_SETFOCUS) {
       // Focus given to the host belongs to the engine's own window inside it.
       if (HWND engine = GetWindow(hwnd, GW_CHILD)) SetFocus(engine);

@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "base/text.h"
-#include "host/win32/proc_guard.h"
+#include "host/shell/callback_guard.h"
 
 namespace orvix::host::win32 {
 

@@ -1,7 +1,7 @@
 #include "host/win32/message_window.h"
 
 #include "base/system_error.h"
-#include "host/win32/proc_guard.h"
+#include "host/shell/callback_guard.h"
 #include "host/win32/shell_messages.h"
 
 namespace orvix::host::win32 {
@@ -39,10 +39,7 @@ MessageWindow::~MessageWindow() {
 }
 
 Status MessageWindow::post(std::function<void()> work) {
-  {
-    std::lock_guard guard(lock_);
-    queue_.push_back(std::move(work));
-  }
+  queue_.push(std::move(work));
   return wake_up();
 }
 
@@ -54,18 +51,8 @@ Status MessageWindow::wake_up() {
 }
 
 void MessageWindow::run_queued_work() {
-  // One wake-up may find several items; each runs without the lock held so
-  // that it can queue more.
-  for (;;) {
-    std::function<void()> work;
-    {
-      std::lock_guard guard(lock_);
-      if (queue_.empty()) break;
-      work = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    work();
-  }
+  // One wake-up may find several items.
+  queue_.run_all();
   if (on_wake_up_) on_wake_up_();
 }
 

@@ -4,14 +4,13 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "base/result.h"
+#include "host/shell/queued_work.h"
+#include "host/shell/webview_seam.h"
 #include "host/win32/handles.h"
-#include "host/win32/webview_seam.h"
 
 namespace orvix::host::win32 {
 
@@ -32,8 +31,7 @@ class MessageWindow final : public MainThreadQueue {
   void run_queued_work();
 
   std::function<void()> on_wake_up_;
-  std::mutex lock_;
-  std::deque<std::function<void()>> queue_;
+  QueuedWork queue_;
   UniqueWindow window_;
 };
 

@@ -6,9 +6,9 @@
 #include "base/fatal.h"
 #include "base/system_error.h"
 #include "base/text.h"
+#include "host/shell/callback_guard.h"
 #include "host/win32/dpi.h"
 #include "host/win32/drop_target.h"
-#include "host/win32/proc_guard.h"
 #include "host/win32/shell_messages.h"
 #include "host/win32/system_api.h"
 #include "host/win32/taskbar.h"
@@ -127,6 +127,7 @@ Result<NativeWindow*> NativeWindow::create(const WindowParams& params, WindowEve
     return Error{"failed to create the window: " + system_error_text(error)};
   }
   self->window_ = window;
+  self->native_.hwnd = window;
   try {
     self->finish_creation(params);
   } catch (...) {

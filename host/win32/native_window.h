@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "base/result.h"
+#include "host/shell/platform_shell.h"
 #include "host/win32/handles.h"
-#include "host/win32/webview_seam.h"
+#include "host/win32/native_window_ref.h"
 #include "host/window/theme.h"
 #include "host/window/window_params.h"
 
@@ -19,23 +20,17 @@ namespace orvix::host::win32 {
 
 class DropTarget;
 
-// Where a window's events go after its own listeners: the application.
-class WindowEventSink {
- public:
-  virtual ~WindowEventSink() = default;
-  virtual void on_window_event(const std::string& label, WindowEvent& event) = 0;
-};
-
 // Everything here runs on the main thread, which owns the window; nothing
 // else reads the state, so it needs no lock.
-class NativeWindow final : public WindowHandle {
+class NativeWindow final : public ShellWindow {
  public:
   // Creates, shows and subclasses the window. The object belongs to the
   // window from then on and is released when the window is gone
   // (WM_NCDESTROY): keep its label, not the pointer, beyond WM_DESTROY.
   static Result<NativeWindow*> create(const WindowParams& params, WindowEventSink& sink);
 
-  HWND hwnd() const override { return window_; }
+  HWND hwnd() const { return window_; }
+  const NativeWindowRef& native() const override { return native_; }
   const std::string& label() const override { return label_; }
   double scale_factor() const override { return scale_; }
   Theme theme() const override { return theme_; }
@@ -47,7 +42,8 @@ class NativeWindow final : public WindowHandle {
 
   // Asks the window to destroy itself from its own procedure, so that the
   // destruction runs on the main thread whoever asks.
-  Status request_destroy();
+  Status request_destroy() override;
+  void destroy() override { DestroyWindow(window_); }
 
  private:
   NativeWindow(const WindowParams& params, WindowEventSink& sink);
@@ -71,6 +67,7 @@ class NativeWindow final : public WindowHandle {
   std::optional<FrameInsets> frame_for(std::optional<uint32_t> dpi) const;
 
   HWND window_ = nullptr;
+  NativeWindowRef native_;
   std::string label_;
   WindowEventSink& sink_;
   std::vector<WindowEventListener> listeners_;

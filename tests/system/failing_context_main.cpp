@@ -1,13 +1,16 @@
 // Test-only build of the client whose context constructor fails, to see the
 // start-up failure on standard error and the exit code. Never shipped.
-#include <windows.h>
-
 #include "app/application.h"
+#include "app/entry.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  orvix::app::run(
-      []() -> orvix::Result<orvix::manifest::AppContext> {
-        return orvix::Error{"context constructor failed on purpose (test build)"};
+namespace orvix::app {
+
+void program() {
+  run(
+      []() -> Result<manifest::AppContext> {
+        return Error{"context constructor failed on purpose (test build)"};
       },
       {});
 }
+
+}  // namespace orvix::app

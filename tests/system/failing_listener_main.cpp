@@ -3,23 +3,26 @@
 // procedure's boundary and must be raised again by the run loop: its report
 // from the main thread on standard error, and exit code 101 rather than the
 // 0 of a normal close. Never shipped.
-#include <windows.h>
-
 #include <variant>
 
 #include "app/application.h"
+#include "app/entry.h"
 #include "base/fatal.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  orvix::host::win32::WebEngine engine;
-  engine.create_webview = [](const orvix::host::win32::WebviewRequest& request)
-      -> orvix::Result<std::unique_ptr<orvix::host::win32::Webview>> {
-    request.window.add_event_listener([](orvix::host::WindowEvent& event) {
-      if (std::holds_alternative<orvix::host::event::CloseRequested>(event)) {
-        throw orvix::FatalError("window listener failed on purpose (test build)");
+namespace orvix::app {
+
+void program() {
+  host::WebEngine engine;
+  engine.create_webview =
+      [](const host::WebviewRequest& request) -> Result<std::unique_ptr<host::Webview>> {
+    request.window.add_event_listener([](host::WindowEvent& event) {
+      if (std::holds_alternative<host::event::CloseRequested>(event)) {
+        throw FatalError("window listener failed on purpose (test build)");
       }
     });
-    return std::make_unique<orvix::host::win32::Webview>();
+    return std::make_unique<host::Webview>();
   };
-  orvix::app::run(orvix::app::build_generated_context, engine);
+  run(build_generated_context, engine);
 }
+
+}  // namespace orvix::app

@@ -7,6 +7,7 @@
 #include "assets/asset_table.h"
 #include "dev-runtimes/recording/fake_runtime.h"
 #include "host/webview2/tests/test_support.h"
+#include "host/win32/native_window_ref.h"
 #include "manifest/app_context.h"
 
 namespace orvix::host::webview2 {
@@ -15,14 +16,14 @@ namespace {
 using testing::find_entry;
 using testing::pump_until;
 
-class TestWindow final : public win32::WindowHandle {
+class TestWindow final : public WindowHandle {
  public:
-  explicit TestWindow(HWND hwnd) : hwnd_(hwnd) {}
-  HWND hwnd() const override { return hwnd_; }
+  explicit TestWindow(HWND hwnd) : native_{hwnd} {}
+  const NativeWindowRef& native() const override { return native_; }
   const std::string& label() const override { return label_; }
   double scale_factor() const override { return 1.0; }
   Theme theme() const override { return Theme::kLight; }
-  void add_event_listener(win32::WindowEventListener listener) override {
+  void add_event_listener(WindowEventListener listener) override {
     listeners_.push_back(std::move(listener));
   }
   void report_event(WindowEvent event) override { reported.push_back(std::move(event)); }
@@ -32,12 +33,12 @@ class TestWindow final : public win32::WindowHandle {
   std::vector<WindowEvent> reported;
 
  private:
-  HWND hwnd_;
+  NativeWindowRef native_;
   std::string label_ = "main";
-  std::vector<win32::WindowEventListener> listeners_;
+  std::vector<WindowEventListener> listeners_;
 };
 
-class UnusedQueue final : public win32::MainThreadQueue {
+class UnusedQueue final : public MainThreadQueue {
  public:
   Status post(std::function<void()>) override { return Error{"not used by the web view"}; }
 };
@@ -57,7 +58,7 @@ class AppEngineTest : public ::testing::Test {
     DestroyWindow(main_);
   }
   Status create() {
-    win32::WebviewRequest request{
+    WebviewRequest request{
         *window_, context_.manifest.app.windows.front(), context_, queue_, invoke_key_, plugins_,
         true};
     auto webview = create_app_webview(request, fake::fake_loader());
@@ -72,7 +73,7 @@ class AppEngineTest : public ::testing::Test {
   UnusedQueue queue_;
   std::string invoke_key_ = "0123456789abcdefghij";
   std::vector<std::string> plugins_ = {"opener"};
-  std::unique_ptr<win32::Webview> webview_;
+  std::unique_ptr<Webview> webview_;
 };
 
 TEST_F(AppEngineTest, MainWindowStartsAtTheHomePageWithScriptZeroFirst) {

@@ -12,8 +12,8 @@
 #include "base/fatal.h"
 #include "base/text.h"
 #include "dev-runtimes/recording/fake_runtime.h"
+#include "host/shell/callback_guard.h"
 #include "host/webview2/tests/test_support.h"
-#include "host/win32/proc_guard.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -319,14 +319,14 @@ TEST_F(WebViewTest, AFatalErrorInAHandlerIsKeptForTheRunLoop) {
          auto queue = install_deferred_work(view_->host_window());
          ASSERT_TRUE(queue.ok());
          ASSERT_TRUE((*queue)->post([] { throw FatalError("deferred work"); }).ok());
-         pump_until([] { return win32::has_kept_fatal(); });
+         pump_until([] { return host::has_kept_fatal(); });
        }},
   };
   for (const Case& c : cases) {
     EXPECT_NO_THROW(c.raise()) << c.name;
-    ASSERT_TRUE(win32::has_kept_fatal()) << c.name;
+    ASSERT_TRUE(host::has_kept_fatal()) << c.name;
     try {
-      win32::rethrow_kept_fatal();
+      host::rethrow_kept_fatal();
     } catch (const FatalError& error) {
       EXPECT_EQ(error.message(), c.name);
     }

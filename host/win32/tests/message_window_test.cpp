@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/fatal.h"
-#include "host/win32/proc_guard.h"
+#include "host/shell/callback_guard.h"
 #include "host/win32/shell_messages.h"
 #include "host/win32/tests/pump.h"
 #include "host/win32/timer_thread.h"

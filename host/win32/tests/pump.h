@@ -7,7 +7,7 @@
 #include <chrono>
 #include <functional>
 
-#include "host/win32/proc_guard.h"
+#include "host/shell/callback_guard.h"
 
 namespace orvix::host::win32::testing {
 

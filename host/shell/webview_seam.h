@@ -1,9 +1,9 @@
 // Where the web view layer meets the native window and the run loop. The
 // window layer knows nothing of the web engine; the application hands it a
-// WebEngine whose two hooks the engine layer provides.
+// WebEngine whose two hooks the engine layer provides. Nothing here names a
+// platform type: each platform's engine reaches its own window through
+// NativeWindowRef, which that platform's window layer defines.
 #pragma once
-
-#include <windows.h>
 
 #include <functional>
 #include <memory>
@@ -18,11 +18,16 @@ struct WindowConfig;
 struct AppContext;
 }  // namespace orvix::manifest
 
-namespace orvix::host::win32 {
+namespace orvix::host {
 
-// Work for the main thread. post() may be called from any thread; the work
-// runs on the main thread when the hidden message window receives the
-// deferred-work message. A refused post fails with
+// The platform's own reference to a native window, defined once per platform
+// (host/win32/native_window_ref.h, host/gtk/native_window_ref.h); a build
+// links exactly one.
+struct NativeWindowRef;
+
+// Work for the main thread. post() may be called from any thread, the main
+// thread included; the work always runs later, on the main thread, from the
+// run loop. A refused post fails with
 // "PostMessage failed ; is the messages queue full?".
 class MainThreadQueue {
  public:
@@ -37,7 +42,7 @@ using WindowEventListener = std::function<void(WindowEvent& event)>;
 class WindowHandle {
  public:
   virtual ~WindowHandle() = default;
-  virtual HWND hwnd() const = 0;
+  virtual const NativeWindowRef& native() const = 0;
   virtual const std::string& label() const = 0;
   virtual double scale_factor() const = 0;
   // Current title-bar theme; ThemeChanged events report changes.
@@ -85,4 +90,4 @@ struct WebEngine {
   WebviewFactory create_webview;
 };
 
-}  // namespace orvix::host::win32
+}  // namespace orvix::host

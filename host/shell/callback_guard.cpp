@@ -1,6 +1,6 @@
-#include "host/win32/proc_guard.h"
+#include "host/shell/callback_guard.h"
 
-namespace orvix::host::win32 {
+namespace orvix::host {
 
 namespace {
 thread_local std::exception_ptr kept;
@@ -16,4 +16,4 @@ void rethrow_kept_fatal() {
 
 bool has_kept_fatal() { return static_cast<bool>(kept); }
 
-}  // namespace orvix::host::win32
+}  // namespace orvix::host

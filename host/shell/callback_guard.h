@@ -1,12 +1,13 @@
 // Fatal errors must not unwind through the system's frames: every window
-// procedure and COM callback runs its body through guard(), which keeps the
-// error; the run loop raises it again once DispatchMessageW has returned.
+// procedure, COM callback and signal handler runs its body through guard(),
+// which keeps the error; the run loop raises it again once the system has
+// returned from the dispatch.
 #pragma once
 
 #include <exception>
 #include <utility>
 
-namespace orvix::host::win32 {
+namespace orvix::host {
 
 void keep_fatal(std::exception_ptr error);
 // Throws the kept error on the calling thread, if any.
@@ -24,4 +25,4 @@ Result guard(Result on_error, Body&& body) noexcept {
   }
 }
 
-}  // namespace orvix::host::win32
+}  // namespace orvix::host
