@@ -1,9 +1,9 @@
 #include "app/web_engine.h"
 
+#include "host/gtk/app_engine.h"
+
 namespace orvix::app {
 
-// No web engine is plugged into the Linux build yet: its windows open without
-// a web view, as the Windows client's do with no engine linked in.
-host::WebEngine web_engine() { return {}; }
+host::WebEngine web_engine() { return host::gtk::app_web_engine(); }
 
 }  // namespace orvix::app

@@ -26,6 +26,13 @@ bool is_custom_scheme_host(std::string_view host, const std::vector<std::string>
   return false;
 }
 
+bool is_registered(std::string_view scheme, const std::vector<std::string>& schemes) {
+  for (const auto& name : schemes) {
+    if (scheme == name) return true;
+  }
+  return false;
+}
+
 void report(const BridgeServices& services, std::string_view line) {
   if (services.report_error) {
     services.report_error(line);
@@ -69,22 +76,36 @@ std::string command_text(std::string_view name, std::string_view what) {
   return text;
 }
 
-// Every local host ends in ".localhost"; most requests come from the remote
-// site, and this spares them a full URL parse.
-bool may_be_local(std::string_view text) {
-  for (size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
-    if (starts_with_icase(text.substr(dot), ".localhost")) return true;
+// Every local host ends in ".localhost" (Windows form) or is "localhost"
+// right after "//" (Linux form); most requests come from the remote site, and
+// this spares them a full URL parse.
+bool may_be_local(const platform::PlatformForm& form, std::string_view text) {
+  const bool own_scheme = form.scheme_url_form == platform::SchemeUrlForm::kOwnScheme;
+  const char before = own_scheme ? '/' : '.';
+  const std::string_view host = own_scheme ? "/localhost" : ".localhost";
+  for (size_t at = text.find(before); at != std::string_view::npos; at = text.find(before, at + 1)) {
+    if (starts_with_icase(text.substr(at), host)) return true;
   }
   return false;
 }
 
 }  // namespace
 
-bool is_local_url(std::string_view text, const std::vector<std::string>& custom_schemes) {
-  if (!may_be_local(text)) return false;
+bool is_local_url(const platform::PlatformForm& form, std::string_view text,
+                  const std::vector<std::string>& custom_schemes) {
+  if (!may_be_local(form, text)) return false;
   const auto url = parse_url(text);
   if (!url || !url->has_authority) return false;
-  const Url app = assets::application_origin(url->scheme == "https");
+  const Url app = assets::application_origin(form, url->scheme == "https");
+  if (form.scheme_url_form == platform::SchemeUrlForm::kOwnScheme) {
+    // "<scheme>://localhost" on any port, the application origin's scheme
+    // being one of the registered ones. A custom scheme's host is kept as
+    // written; the engine hands any spelling of it to the scheme's handler.
+    if (url->host.size() != app.host.size() || !starts_with_icase(url->host, app.host)) {
+      return false;
+    }
+    return url->scheme == app.scheme || is_registered(url->scheme, custom_schemes);
+  }
   if (url->scheme != app.scheme) return false;
   // Same host as the application origin, on any port; this also covers every
   // URL relative to the application origin URL, which has no port of its own.
@@ -92,8 +113,9 @@ bool is_local_url(std::string_view text, const std::vector<std::string>& custom_
   return is_custom_scheme_host(url->host, custom_schemes);
 }
 
-RequestOrigin request_origin(std::string_view url, const std::vector<std::string>& custom_schemes) {
-  if (is_local_url(url, custom_schemes)) return RequestOrigin::make_local();
+RequestOrigin request_origin(const platform::PlatformForm& form, std::string_view url,
+                             const std::vector<std::string>& custom_schemes) {
+  if (is_local_url(form, url, custom_schemes)) return RequestOrigin::make_local();
   return RequestOrigin::make_remote(std::string(url));
 }
 
@@ -136,7 +158,9 @@ void dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeR
 void dispatch(const BridgeServices& services, const WebviewRef& webview,
               const InvokeRequest& request, const HttpHeaders& headers,
               const InvokeResponder& respond) {
-  const RequestOrigin origin = request_origin(request.url, services.custom_schemes);
+  const RequestOrigin origin =
+      services.platform ? request_origin(*services.platform, request.url, services.custom_schemes)
+                        : RequestOrigin::make_remote(request.url);
   if (!invoke_keys_equal(services.invoke_key, request.invoke_key)) {
     report(services, key_mismatch_line(request.invoke_key));
     return;

@@ -14,13 +14,19 @@
 
 namespace orvix::bridge {
 
-// A page counts as local when its URL is on the application origin (http or
-// https, following the URL's own scheme), or when it is served by one of the
-// registered custom schemes ("<scheme>://<name>.localhost"). Anything else,
-// the remote service's pages included, and any URL that does not parse, is
-// remote.
-bool is_local_url(std::string_view url, const std::vector<std::string>& custom_schemes);
-RequestOrigin request_origin(std::string_view url, const std::vector<std::string>& custom_schemes);
+// A page counts as local when its URL is on the application origin or is
+// served by one of the registered custom schemes, in the platform's form:
+// Windows, the application origin's host over http or https (following the
+// URL's own scheme, any port) or "<http(s)>://<name>.localhost"; Linux,
+// "<name>://localhost" (any port), the application origin
+// "velmora://localhost" among them. Anything else, the remote service's pages
+// included, the other form's local URLs (on Linux "http://velmora.localhost"
+// is some local web server, not the shell), and any URL that does not parse,
+// is remote.
+bool is_local_url(const platform::PlatformForm& form, std::string_view url,
+                  const std::vector<std::string>& custom_schemes);
+RequestOrigin request_origin(const platform::PlatformForm& form, std::string_view url,
+                             const std::vector<std::string>& custom_schemes);
 
 // "plugin:<plugin>|<command>[|...]" split into its plug-in and command parts
 // (command empty when there is no "|"); nothing for an application command.

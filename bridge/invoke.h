@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/http.h"
+#include "platform/form.h"
 
 namespace orvix::bridge {
 
@@ -68,9 +69,14 @@ struct BridgeServices {
   std::string invoke_key;
   const PermissionAuthority* permissions = nullptr;
   ChannelDataQueue* channel_data = nullptr;
-  // Names of the custom schemes the web views serve ("http://<name>.localhost"
-  // pages count as local).
+  // Names of the custom schemes the web views serve (pages served by them
+  // count as local: "http://<name>.localhost" in the Windows form,
+  // "<name>://localhost" in the Linux form).
   std::vector<std::string> custom_schemes;
+  // The platform's form, which says what a local page's URL looks like; the
+  // composition root sets platform::this_build_form(). Unset, no page counts
+  // as local (every command is then refused as from a remote page).
+  const platform::PlatformForm* platform = nullptr;
   // Receives the standard-error line of a request with a wrong invoke key;
   // empty means standard error itself.
   std::function<void(std::string_view line)> report_error;

@@ -50,7 +50,8 @@ std::string wrap_plugin(std::string_view script) {
   return "(function () { " + std::string(script) + " })();";
 }
 
-Result<std::string> render_core(const PageScriptSettings& settings, const Values& names) {
+Result<std::string> render_core(const platform::PlatformForm& form,
+                                const PageScriptSettings& settings, const Values& names) {
   const nlohmann::json pattern = {{"pattern", settings.pattern}};
   Values parts = {
       {"freeze_prototype", settings.freeze_prototype ? "Object.freeze(Object.prototype)" : ""}};
@@ -60,10 +61,13 @@ Result<std::string> render_core(const PageScriptSettings& settings, const Values
       {"invoke_script", script_sources::invoke},
       {"event_script", script_sources::event},
   };
+  const platform::SchemeUrlParts scheme_url =
+      platform::scheme_url_parts(form, settings.use_https_scheme);
   const Values values = with(
       names, {
                  {"pattern", pattern.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)},
-                 {"channel_scheme", js_string(settings.use_https_scheme ? "https" : "http")},
+                 {"scheme_url_start", js_string(scheme_url.start)},
+                 {"scheme_url_end", js_string(scheme_url.end)},
              });
   for (const auto& [slot, source] : slots) {
     auto rendered = render_template(source, values);
@@ -73,18 +77,28 @@ Result<std::string> render_core(const PageScriptSettings& settings, const Values
   return render_template(script_sources::core, parts);
 }
 
-Result<std::string> render_request_sender(const PageScriptSettings& settings, const Values& names) {
+Result<std::string> render_request_sender(const platform::PlatformForm& form,
+                                          const PageScriptSettings& settings,
+                                          const Values& names) {
   auto encoder = render_template(script_sources::message_encoder, names);
   if (!encoder) return encoder;
   return render_template(script_sources::request_sender,
                          with(names, {
                                          {"invoke_key", js_string(settings.invoke_key)},
                                          {"message_encoder", std::move(encoder.value())},
-                                         {"platform_name", js_string("windows")},
+                                         {"platform_name", js_string(form.name)},
+                                         {"channel_reads_bodies",
+                                          form.channel_reads_bodies ? "true" : "false"},
                                      }));
 }
 
 }  // namespace
+
+std::string ipc_object_script(const platform::PlatformForm& form) {
+  std::string script = "Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage: s=> ";
+  script.append(form.post_message_call).append(" }) });");
+  return script;
+}
 
 Result<std::string> render_template(std::string_view text, const Values& values) {
   std::string out;
@@ -114,25 +128,27 @@ Result<std::string> render_template(std::string_view text, const Values& values)
   return out;
 }
 
-Result<std::vector<BootstrapScript>> bootstrap_scripts(const PageScriptSettings& settings) {
+Result<std::vector<BootstrapScript>> bootstrap_scripts(const platform::PlatformForm& form,
+                                                       const PageScriptSettings& settings) {
   const Values names = identifier_values();
   auto marker = render_template(script_sources::marker, names);
-  auto sender = render_request_sender(settings, names);
+  auto sender = render_request_sender(form, settings, names);
   auto metadata =
       render_template(script_sources::metadata,
                       with(names, {
                                       {"window_label", js_string(settings.window_label)},
                                       {"webview_label", js_string(settings.webview_label)},
                                   }));
-  auto core = render_core(settings, names);
+  auto core = render_core(form, settings, names);
   const Values plugin_values =
-      with(names, {{"path_separator", js_string("\\")}, {"path_delimiter", js_string(";")}});
+      with(names, {{"path_separator", js_string(form.path_separator)},
+                   {"path_delimiter", js_string(form.path_delimiter)}});
   auto opener = render_template(script_sources::link_interceptor, plugin_values);
   auto path = render_template(script_sources::path_constants, plugin_values);
   auto listeners = render_template(script_sources::event_listener_removal, plugin_values);
   auto drag = render_template(script_sources::drag_regions, plugin_values);
 
-  std::vector<BootstrapScript> scripts = {{std::string(kIpcObjectScript)}};
+  std::vector<BootstrapScript> scripts = {{ipc_object_script(form)}};
   for (auto* part : {&marker, &sender, &metadata, &core}) {
     if (!*part) return Error{part->error()};
     scripts.push_back({std::move(part->value())});

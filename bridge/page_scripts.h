@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "base/result.h"
+#include "platform/form.h"
 
 namespace orvix::bridge {
 
 // Installed ahead of every other script: the page's only way to post a text
-// message to the shell.
-inline constexpr std::string_view kIpcObjectScript =
-    "Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage: s=> "
-    "window.chrome.webview.postMessage(s) }) });";
+// message to the shell, through the platform's posted-message call
+// ("Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage:
+// s=> window.chrome.webview.postMessage(s) }) });" on Windows).
+std::string ipc_object_script(const platform::PlatformForm& form);
 
 struct BootstrapScript {
   std::string source;
@@ -36,8 +37,12 @@ struct PageScriptSettings {
 
 // Script 0 (the ipc object), the marker, the request sender, the metadata,
 // the core, then the plug-in scripts each wrapped in its own function: link
-// interceptor, path constants, event-listener removal, drag regions.
-Result<std::vector<BootstrapScript>> bootstrap_scripts(const PageScriptSettings& settings);
+// interceptor, path constants, event-listener removal, drag regions. The
+// platform's values (posted-message call, platform name, path separator and
+// delimiter, custom-scheme URL form, whether the channel reads bodies) come
+// from `form`; one set of script sources serves every form.
+Result<std::vector<BootstrapScript>> bootstrap_scripts(const platform::PlatformForm& form,
+                                                       const PageScriptSettings& settings);
 
 // Replaces every "__orvix_<name>__" in `text` with values[name], in one pass:
 // inserted values are never scanned again, so a label that happens to look

@@ -29,6 +29,11 @@ packages=(
   curl jq
   # page scripts in a real browser
   chromium
+  # the Linux client's end-to-end tests: a private network namespace, its
+  # session bus with a stand-in for the desktop portal (GLib's Python
+  # bindings), a drag source of another program (GTK's), the web process
+  # sandbox
+  iproute2 dbus libglib2.0-bin python3-gi gir1.2-gtk-3.0 bubblewrap xdg-dbus-proxy
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,17 +2,18 @@
 # Builds everything and runs every test level:
 #   1. native unit tests (g++), 2. the same under clang with ASan+UBSan plus the
 #   fuzz smoke runs, and the concurrent parts under ThreadSanitizer,
-#   3. page scripts in Debian's Chromium, 4. Windows tests and system tests of
-#   the executable under Wine on a private Xvfb display, 5. the Linux
+#   3. page scripts in Debian's Chromium, 4. the Linux client on WebKitGTK
+#   end to end in a private namespace, 5. Windows tests and system tests of
+#   the executable under Wine on a private Xvfb display, 6. the Linux
 #   edition's Debian package: lintian, installed with apt-get, started from its
 #   desktop entry in the private test world, removed (root; leaves the machine
 #   as it was).
-# usage: scripts/test.sh [level...]   levels: linux clang tsan browser windows package
+# usage: scripts/test.sh [level...]   levels: linux clang tsan browser webkit windows package
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 levels=("$@")
-[ ${#levels[@]} -gt 0 ] || levels=(linux clang tsan browser windows package)
+[ ${#levels[@]} -gt 0 ] || levels=(linux clang tsan browser webkit windows package)
 
 "$root/scripts/setup.sh"
 
@@ -46,6 +47,15 @@ browser_level() {
     ORVIX_BUILD_DIR="$root/build/linux" node --test "$root"/tests/browser/
 }
 
+# The Linux client and its test-only drag-observing build, then one run of
+# the end-to-end test (root: it makes its own namespaces).
+webkit_level() {
+  cmake --preset linux >/dev/null &&
+    cmake --build --preset linux --target orvix-desktop orvix-desktop-drag-log &&
+    "$root/tests/webkit/client_webkit.sh" "$root/build/linux/app/orvix-desktop" \
+      "$root/build/linux/tests/webkit/orvix-desktop-drag-log"
+}
+
 windows_level() {
   cmake --preset windows >/dev/null && cmake --build --preset windows &&
     "$root/scripts/wine-env.sh" run ctest --preset windows
@@ -68,6 +78,7 @@ for level in "${levels[@]}"; do
         run_level "page scripts in Chromium" browser_level
       fi
       ;;
+    webkit) run_level "the Linux client on WebKitGTK" webkit_level ;;
     windows) run_level "Windows tests under Wine" windows_level ;;
     package) run_level "Debian package installed, started, removed" package_level ;;
     *) echo "unknown level: $level" >&2; exit 2 ;;

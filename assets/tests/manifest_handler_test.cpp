@@ -23,7 +23,7 @@ MainWindowHandler main_window() {
   EXPECT_TRUE(built.ok());
   const manifest::WindowConfig& window = built->app.windows.at(0);
   const Url& start = std::get<manifest::ExternalUrl>(window.url).url;
-  return {std::move(built).value(), window_origin(start)};
+  return {std::move(built).value(), window_origin(platform::windows_form(), start)};
 }
 
 HttpRequest get(std::string_view page_url) { return testing::handed_over_get(page_url); }

@@ -2,16 +2,19 @@
 // a pair of one-shot callbacks, whose ids travel with the message; the shell
 // answers by running one of them.
 //
-// Filled in when the scripts are rendered: channel_scheme ("http",
-// or "https" when the web view serves custom schemes over https) and the
-// bridge's property names.
+// Filled in when the scripts are rendered: scheme_url_start and
+// scheme_url_end (the platform's custom-scheme URL form around the scheme's
+// name: "http://" or "https://" and ".localhost/" on Windows, "" and
+// "://localhost/" on Linux) and the bridge's property names.
 (function() {
 const bridge = window[__orvix_bridge_object__];
-const channelScheme = __orvix_channel_scheme__;
+const schemeUrlStart = __orvix_scheme_url_start__;
+const schemeUrlEnd = __orvix_scheme_url_end__;
 
-// Custom schemes reach the shell as <scheme>://<name>.localhost/<path>.
+// Custom schemes reach the shell at <scheme>://<name>.localhost/<path>
+// (Windows) or <name>://localhost/<path> (Linux).
 function convertFileSrc(filePath, protocol = 'asset') {
-  return `${channelScheme}://${protocol}.localhost/${encodeURIComponent(filePath)}`;
+  return `${schemeUrlStart}${protocol}${schemeUrlEnd}${encodeURIComponent(filePath)}`;
 }
 
 const callbacks = new Map();

@@ -4,8 +4,8 @@
 // falls back to posting its messages to the shell for the rest of its life.
 //
 // Filled in when the scripts are rendered: the invoke key, the message encoder
-// (function source), the platform name, the channel-data fetch command, and
-// the bridge's own property and header names.
+// (function source), the platform name, whether the channel reads bodies, the
+// channel-data fetch command, and the bridge's own property and header names.
 (function() {
 const bridge = window[__orvix_bridge_object__];
 const invokeKey = __orvix_invoke_key__;
@@ -15,7 +15,7 @@ const channelFetchCommand = __orvix_channel_fetch_command__;
 
 // Only web views that can read a custom-scheme request body use the
 // channel; channel-data fetches always do, since their answers are bytes.
-const channelReadsBodies = platformName === 'windows';
+const channelReadsBodies = __orvix_channel_reads_bodies__;
 let channelFailed = false;
 
 function useChannel(cmd) {

@@ -11,12 +11,18 @@
 #include "bridge/channel_data.h"
 #include "bridge/invoke.h"
 #include "bridge/permissions.h"
+#include "platform/form.h"
 
 namespace orvix::bridge::testing {
 
 inline constexpr std::string_view kTestKey = "rJ^8y/3vB.n!Qm-2kZ@p";
 inline constexpr std::string_view kRemotePage = "https://velmora.ai";
+// The boot page's origin in the Windows form; local_page() gives any form's.
 inline constexpr std::string_view kLocalPage = "http://velmora.localhost";
+
+inline std::string local_page(const platform::PlatformForm& form) {
+  return platform::scheme_origin(form, "velmora", false);
+}
 
 struct BridgeFixture {
   std::unique_ptr<PermissionAuthority> authority = make_permission_authority();
@@ -25,10 +31,13 @@ struct BridgeFixture {
   BridgeServices services;
   WebviewRef webview{"main", "main"};
 
-  BridgeFixture()
-      : BridgeFixture([this](std::string_view line) { error_lines.emplace_back(line); }) {}
+  // The Windows form unless a test names another.
+  explicit BridgeFixture(const platform::PlatformForm& form = platform::windows_form())
+      : BridgeFixture([this](std::string_view line) { error_lines.emplace_back(line); }, form) {}
 
-  explicit BridgeFixture(std::function<void(std::string_view)> report_error) {
+  explicit BridgeFixture(std::function<void(std::string_view)> report_error,
+                         const platform::PlatformForm& form = platform::windows_form()) {
+    services.platform = &form;
     services.invoke_key = std::string(kTestKey);
     services.permissions = authority.get();
     services.channel_data = &queue;

@@ -11,8 +11,13 @@ namespace {
 using testing::BridgeFixture;
 using testing::kTestKey;
 
-TEST(LocalOrigin, ThreeRules) {
+using platform::linux_form;
+using platform::PlatformForm;
+using platform::windows_form;
+
+TEST(LocalOrigin, WindowsFormThreeRules) {
   const std::vector<std::string> schemes = {"velmora", "ipc"};
+  const PlatformForm& form = windows_form();
   struct Case {
     std::string_view url;
     bool local;
@@ -38,11 +43,70 @@ TEST(LocalOrigin, ThreeRules) {
       {"", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(is_local_url(c.url, schemes), c.local) << c.url;
-    EXPECT_EQ(request_origin(c.url, schemes).local, c.local) << c.url;
+    EXPECT_EQ(is_local_url(form, c.url, schemes), c.local) << c.url;
+    EXPECT_EQ(request_origin(form, c.url, schemes).local, c.local) << c.url;
   }
-  EXPECT_FALSE(is_local_url("http://ipc.localhost/", {})) << "only registered schemes count";
-  EXPECT_EQ(request_origin("https://velmora.ai", schemes).url, "https://velmora.ai");
+  EXPECT_FALSE(is_local_url(form, "http://ipc.localhost/", {})) << "only registered schemes count";
+  EXPECT_EQ(request_origin(form, "https://velmora.ai", schemes).url, "https://velmora.ai");
+}
+
+// WebKitGTK serves the schemes under their own names: a local page is at
+// "velmora://localhost", and http(s)://*.localhost is some local web server.
+TEST(LocalOrigin, LinuxFormOwnSchemesAtLocalhost) {
+  const std::vector<std::string> schemes = {"velmora", "ipc"};
+  const PlatformForm& form = linux_form();
+  struct Case {
+    std::string_view url;
+    bool local;
+  };
+  const Case cases[] = {
+      {"velmora://localhost", true},
+      {"velmora://localhost/", true},
+      {"velmora://localhost/index.html?x#y", true},
+      {"VELMORA://LOCALHOST/", true},
+      {"velmora://localhost:8080/", true},
+      {"ipc://localhost/", true},  // a registered custom scheme
+      {"ipc://localhost/plugin%3Aopener%7Copen_url", true},
+      {"other://localhost/", false},
+      {"velmora://localhost.evil.example/", false},
+      {"velmora://evil.localhost/", false},
+      {"velmora://app/", false},
+      {"velmora:/localhost/", false},
+      {"velmora:localhost", false},
+      {"http://velmora.localhost", false},  // the Windows form: not the shell here
+      {"https://velmora.localhost/", false},
+      {"http://ipc.localhost/", false},
+      {"http://localhost/", false},
+      {"https://localhost/", false},
+      {"https://velmora.ai/", false},
+      {"https://velmora.ai/?next=//localhost", false},
+      {"file:///localhost", false},
+      {"file://localhost/x", false},
+      {"about:blank", false},
+      {"null", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_local_url(form, c.url, schemes), c.local) << c.url;
+    EXPECT_EQ(request_origin(form, c.url, schemes).local, c.local) << c.url;
+  }
+  EXPECT_FALSE(is_local_url(form, "ipc://localhost/", {})) << "only registered schemes count";
+  EXPECT_TRUE(is_local_url(form, "velmora://localhost/", {})) << "the application origin always";
+  EXPECT_EQ(request_origin(form, "https://velmora.ai", schemes).url, "https://velmora.ai");
+}
+
+// Without a form no page is local: every command is refused as from a remote page.
+TEST(LocalOrigin, UnsetFormCountsEveryPageAsRemote) {
+  BridgeFixture f;
+  f.services.platform = nullptr;
+  InvokeRequest request;
+  request.cmd = "greet";
+  request.url = std::string(testing::kLocalPage);
+  request.invoke_key = std::string(kTestKey);
+  std::optional<InvokeResponse> answer;
+  dispatch(f.services, f.webview, std::move(request), [&answer](InvokeResponse a) { answer = a; });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(nlohmann::json::parse(answer->data), "Command greet not allowed by ACL");
 }
 
 TEST(PluginCommandSplit, Table) {
@@ -112,10 +176,17 @@ Outcome run(BridgeFixture& f, std::string cmd, std::string url, std::string key,
   return outcome;
 }
 
-// The outcome table of this program: every command a page can name is refused.
-TEST(Dispatch, OutcomeInThisProgram) {
+// The outcome table of this program, in both platform forms: every command a
+// page can name is refused.
+class DispatchOutcome : public ::testing::TestWithParam<const PlatformForm*> {};
+
+TEST_P(DispatchOutcome, InThisProgram) {
+  const PlatformForm& form = *GetParam();
   const std::string key(kTestKey);
-  const std::string remote(testing::kRemotePage), local(testing::kLocalPage);
+  const std::string remote(testing::kRemotePage), local(testing::local_page(form));
+  // The other form's boot page is a remote page here.
+  const std::string other_local(
+      testing::local_page(&form == &windows_form() ? linux_form() : windows_form()));
   const HttpHeaders channel7{{std::string(kChannelIdHeader), "7"}};
   const HttpHeaders channel_bad{{std::string(kChannelIdHeader), "seven"}};
   struct Case {
@@ -154,10 +225,16 @@ TEST(Dispatch, OutcomeInThisProgram) {
       {"local, empty command", "", local, key, {}, "Command  not found"},
       {"custom-scheme page, application command",
        "greet",
-       "http://ipc.localhost",
+       platform::scheme_origin(form, "ipc", false),
        key,
        {},
        "Command greet not found"},
+      {"other form's local page, application command",
+       "greet",
+       other_local,
+       key,
+       {},
+       "Command greet not allowed by ACL"},
       {"remote, channel fetch without id",
        "plugin:stream|fetch",
        remote,
@@ -185,7 +262,7 @@ TEST(Dispatch, OutcomeInThisProgram) {
       {"empty key", "greet", local, "", {}, std::nullopt},
   };
   for (const auto& c : cases) {
-    BridgeFixture f;
+    BridgeFixture f(form);
     const Outcome outcome = run(f, c.cmd, c.url, c.key, c.headers);
     if (!c.error) {
       EXPECT_EQ(outcome.answers, 0) << c.name;
@@ -200,6 +277,10 @@ TEST(Dispatch, OutcomeInThisProgram) {
     EXPECT_EQ(nlohmann::json::parse(outcome.last.data), *c.error) << c.name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, DispatchOutcome,
+                         ::testing::Values(&windows_form(), &linux_form()),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 TEST(Dispatch, ChannelFetchHandsOverQueuedDataOnce) {
   BridgeFixture f;

@@ -8,6 +8,10 @@
 namespace orvix::bridge {
 namespace {
 
+using platform::linux_form;
+using platform::PlatformForm;
+using platform::windows_form;
+
 // ---------------------------------------------------------------- templates
 
 struct TemplateCase {
@@ -64,8 +68,9 @@ PageScriptSettings main_window() {
           .pattern = "brownfield"};
 }
 
-std::vector<BootstrapScript> render(const PageScriptSettings& settings) {
-  auto scripts = bootstrap_scripts(settings);
+std::vector<BootstrapScript> render(const PageScriptSettings& settings,
+                                    const PlatformForm& form = windows_form()) {
+  auto scripts = bootstrap_scripts(form, settings);
   EXPECT_TRUE(scripts.ok()) << scripts.error();
   return scripts.ok() ? std::move(scripts.value()) : std::vector<BootstrapScript>{};
 }
@@ -80,10 +85,21 @@ size_t count(const std::string& text, std::string_view piece) {
   return n;
 }
 
+// Script 0 is the platform's posted-message call; on Windows exactly the
+// specified text.
+TEST(IpcObjectScript, CallsThePlatformsPostedMessageFunction) {
+  EXPECT_EQ(ipc_object_script(windows_form()),
+            "Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage: s=> "
+            "window.chrome.webview.postMessage(s) }) });");
+  EXPECT_EQ(ipc_object_script(linux_form()),
+            "Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage: s=> "
+            "window.webkit.messageHandlers.ipc.postMessage(s) }) });");
+}
+
 TEST(BootstrapScriptsTest, ComeInInstallOrder) {
   const auto scripts = render(main_window());
   ASSERT_EQ(scripts.size(), 9u);
-  EXPECT_EQ(scripts[0].source, kIpcObjectScript);
+  EXPECT_EQ(scripts[0].source, ipc_object_script(windows_form()));
   // One piece of text that only the script in that place holds.
   const std::vector<std::string_view> marks = {
       "window.chrome.webview.postMessage(s)",
@@ -105,12 +121,41 @@ TEST(BootstrapScriptsTest, ComeInInstallOrder) {
 }
 
 TEST(BootstrapScriptsTest, EveryScriptIsMainFrameOnlyAndFullyRendered) {
-  for (const auto& settings :
-       {main_window(), PageScriptSettings{.use_https_scheme = true, .freeze_prototype = true}}) {
-    for (const auto& script : render(settings)) {
-      EXPECT_TRUE(script.main_frame_only);
-      EXPECT_FALSE(contains(script.source, "__orvix_")) << script.source;
+  for (const PlatformForm* form : {&windows_form(), &linux_form()}) {
+    for (const auto& settings :
+         {main_window(), PageScriptSettings{.use_https_scheme = true, .freeze_prototype = true}}) {
+      for (const auto& script : render(settings, *form)) {
+        EXPECT_TRUE(script.main_frame_only);
+        EXPECT_FALSE(contains(script.source, "__orvix_")) << script.source;
+      }
     }
+  }
+}
+
+// One set of script sources: the forms differ only where a platform value is
+// filled in.
+TEST(BootstrapScriptsTest, FormsDifferOnlyInThePlatformsValues) {
+  const auto windows = render(main_window(), windows_form());
+  const auto linux = render(main_window(), linux_form());
+  ASSERT_EQ(windows.size(), 9u);
+  ASSERT_EQ(linux.size(), 9u);
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"window.chrome.webview.postMessage(s)", "window.webkit.messageHandlers.ipc.postMessage(s)"},
+      {R"(const platformName = "windows";)", R"(const platformName = "linux";)"},
+      {R"(const schemeUrlStart = "http://";)", R"(const schemeUrlStart = "";)"},
+      {R"(const schemeUrlEnd = ".localhost/";)", R"(const schemeUrlEnd = "://localhost/";)"},
+      {R"(sep: "\\",)", R"(sep: "/",)"},
+      {R"(delimiter: ";",)", R"(delimiter: ":",)"},
+  };
+  for (size_t i = 0; i < windows.size(); ++i) {
+    std::string swapped = windows[i].source;
+    for (const auto& [from, to] : values) {
+      for (size_t at = swapped.find(from); at != std::string::npos; at = swapped.find(from, at)) {
+        swapped.replace(at, from.size(), to);
+        at += to.size();
+      }
+    }
+    EXPECT_EQ(swapped, linux[i].source) << "script " << i;
   }
 }
 
@@ -174,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelTest,
 struct SettingCase {
   const char* name;
   PageScriptSettings settings;
+  const PlatformForm* form;
   size_t script;
   std::string present;
   std::string absent;
@@ -183,7 +229,7 @@ class SettingTest : public testing::TestWithParam<SettingCase> {};
 
 TEST_P(SettingTest, SettingsReachTheirScript) {
   const auto& c = GetParam();
-  const auto scripts = render(c.settings);
+  const auto scripts = render(c.settings, *c.form);
   ASSERT_EQ(scripts.size(), 9u);
   EXPECT_TRUE(contains(scripts[c.script].source, c.present)) << scripts[c.script].source;
   if (!c.absent.empty()) {
@@ -200,30 +246,60 @@ PageScriptSettings changed(void (*change)(PageScriptSettings&)) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingTest,
     testing::Values(
-        SettingCase{"http_channel", main_window(), 4, R"(const channelScheme = "http";)",
-                    R"(const channelScheme = "https";)"},
+        SettingCase{"http_channel", main_window(), &windows_form(), 4,
+                    R"(const schemeUrlStart = "http://";)",
+                    R"(const schemeUrlStart = "https://";)"},
         SettingCase{"https_channel",
-                    changed([](PageScriptSettings& s) { s.use_https_scheme = true; }), 4,
-                    R"(const channelScheme = "https";)", R"(const channelScheme = "http";)"},
-        SettingCase{"no_prototype_freeze", main_window(), 4, "(function() {\n;\n",
-                    "Object.freeze(Object.prototype)"},
+                    changed([](PageScriptSettings& s) { s.use_https_scheme = true; }),
+                    &windows_form(), 4, R"(const schemeUrlStart = "https://";)",
+                    R"(const schemeUrlStart = "http://";)"},
+        SettingCase{"localhost_subdomain", main_window(), &windows_form(), 4,
+                    R"(const schemeUrlEnd = ".localhost/";)",
+                    R"(const schemeUrlEnd = "://localhost/";)"},
+        SettingCase{"convert_file_src", main_window(), &windows_form(), 4,
+                    "return `${schemeUrlStart}${protocol}${schemeUrlEnd}${encodeURIComponent("
+                    "filePath)}`;",
+                    ""},
+        SettingCase{"linux_own_scheme", main_window(), &linux_form(), 4,
+                    R"(const schemeUrlStart = "";)", R"(const schemeUrlStart = "http)"},
+        SettingCase{"linux_own_scheme_whatever_https_says",
+                    changed([](PageScriptSettings& s) { s.use_https_scheme = true; }),
+                    &linux_form(), 4, R"(const schemeUrlEnd = "://localhost/";)",
+                    R"(const schemeUrlEnd = ".localhost/";)"},
+        SettingCase{"no_prototype_freeze", main_window(), &windows_form(), 4,
+                    "(function() {\n;\n", "Object.freeze(Object.prototype)"},
         SettingCase{"prototype_freeze",
-                    changed([](PageScriptSettings& s) { s.freeze_prototype = true; }), 4,
-                    "(function() {\nObject.freeze(Object.prototype);\n", ""},
-        SettingCase{"pattern", main_window(), 4, R"(deepFreeze({"pattern":"brownfield"}))", ""},
+                    changed([](PageScriptSettings& s) { s.freeze_prototype = true; }),
+                    &windows_form(), 4, "(function() {\nObject.freeze(Object.prototype);\n", ""},
+        SettingCase{"pattern", main_window(), &windows_form(), 4,
+                    R"(deepFreeze({"pattern":"brownfield"}))", ""},
         SettingCase{"pattern_is_data",
-                    changed([](PageScriptSettings& s) { s.pattern = "x\"});alert(1);//"; }), 4,
-                    R"(deepFreeze({"pattern":"x\"});alert(1);//"}))", ""},
-        SettingCase{"platform", main_window(), 2, R"(const platformName = "windows";)", ""},
-        SettingCase{"channel_fetch", main_window(), 2,
+                    changed([](PageScriptSettings& s) { s.pattern = "x\"});alert(1);//"; }),
+                    &windows_form(), 4, R"(deepFreeze({"pattern":"x\"});alert(1);//"}))", ""},
+        SettingCase{"platform", main_window(), &windows_form(), 2,
+                    R"(const platformName = "windows";)", R"("linux")"},
+        SettingCase{"linux_platform", main_window(), &linux_form(), 2,
+                    R"(const platformName = "linux";)", R"("windows")"},
+        SettingCase{"channel_reads_bodies", main_window(), &windows_form(), 2,
+                    "const channelReadsBodies = true;", "const channelReadsBodies = false;"},
+        SettingCase{"linux_channel_reads_bodies", main_window(), &linux_form(), 2,
+                    "const channelReadsBodies = true;", "const channelReadsBodies = false;"},
+        SettingCase{"channel_fetch", main_window(), &windows_form(), 2,
                     R"(const channelFetchCommand = "plugin:stream|fetch";)", ""},
-        SettingCase{"encoder_inlined", main_window(), 2, "(function encodeMessage(payload) {", ""},
-        SettingCase{"serialize_hook", main_window(), 2, R"("__VELMORA_TO_IPC__" in value)", ""},
-        SettingCase{"bridge_headers", main_window(), 2,
+        SettingCase{"encoder_inlined", main_window(), &windows_form(), 2,
+                    "(function encodeMessage(payload) {", ""},
+        SettingCase{"serialize_hook", main_window(), &windows_form(), 2,
+                    R"("__VELMORA_TO_IPC__" in value)", ""},
+        SettingCase{"bridge_headers", main_window(), &windows_form(), 2,
                     R"(headers.set("Velmora-Invoke-Key", invokeKey);)", ""},
-        SettingCase{"path_separator", main_window(), 6, R"(sep: "\\",)", ""},
-        SettingCase{"path_delimiter", main_window(), 6, R"(delimiter: ";",)", ""},
-        SettingCase{"event_internals", main_window(), 7,
+        SettingCase{"path_separator", main_window(), &windows_form(), 6, R"(sep: "\\",)", ""},
+        SettingCase{"path_delimiter", main_window(), &windows_form(), 6, R"(delimiter: ";",)", ""},
+        SettingCase{"linux_path_separator", main_window(), &linux_form(), 6, R"(sep: "/",)", ""},
+        SettingCase{"linux_path_delimiter", main_window(), &linux_form(), 6,
+                    R"(delimiter: ":",)", ""},
+        SettingCase{"linux_posted_message", main_window(), &linux_form(), 0,
+                    "window.webkit.messageHandlers.ipc.postMessage(s)", "chrome.webview"},
+        SettingCase{"event_internals", main_window(), &windows_form(), 7,
                     R"(Object.defineProperty(window, "__VELMORA_EVENT_INTERNALS__", {)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

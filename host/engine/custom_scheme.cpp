@@ -1,5 +1,7 @@
 #include "host/engine/custom_scheme.h"
 
+#include "base/text.h"
+
 namespace orvix::host {
 namespace {
 
@@ -41,6 +43,30 @@ std::string rewrite_request_url(std::string_view uri, std::string_view protocol,
   }
   out.append(uri.substr(pos));
   return out;
+}
+
+std::optional<size_t> route_scheme_request(const platform::PlatformForm& form, std::string_view uri,
+                                           bool use_https_scheme,
+                                           const std::vector<std::string>& names) {
+  if (form.scheme_url_form == platform::SchemeUrlForm::kLocalhostSubdomain) {
+    return match_scheme(uri, scheme_protocol(use_https_scheme), names);
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (uri.size() > name.size() && uri[name.size()] == ':' &&
+        starts_with_icase(uri, name)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string handed_over_url(const platform::PlatformForm& form, std::string_view uri,
+                            bool use_https_scheme, std::string_view name) {
+  if (form.scheme_url_form == platform::SchemeUrlForm::kLocalhostSubdomain) {
+    return rewrite_request_url(uri, scheme_protocol(use_https_scheme), name);
+  }
+  return std::string(uri);
 }
 
 std::string rewrite_start_url(std::string_view url, std::string_view protocol,

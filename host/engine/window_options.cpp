@@ -44,7 +44,9 @@ WebViewOptions web_view_options_from(const manifest::WindowConfig& config) {
 }
 
 std::string handed_over_application_origin(bool use_https_scheme) {
-  return rewrite_request_url(assets::application_origin(use_https_scheme).origin(),
+  // The Windows form's page URL through the WebView2 layer's rewrite; the
+  // Linux form's page URL is already this form and is handed over unchanged.
+  return rewrite_request_url(assets::application_origin(platform::windows_form(), use_https_scheme).origin(),
                              scheme_protocol(use_https_scheme), assets::kAssetScheme);
 }
 

@@ -14,10 +14,12 @@ std::string start_url_of(const manifest::WindowConfig& config);
 
 WebViewOptions web_view_options_from(const manifest::WindowConfig& config);
 
-// The application origin as its handler receives request URLs. The web view
-// layer rewrites each URL (rewrite_request_url) before any scheme handler
-// sees it, so "http://velmora.localhost/x" arrives as "velmora://localhost/x";
-// the handler must find the path after this form, not after the page's.
+// The application origin as its handler receives request URLs:
+// "velmora://localhost" in both platform forms. The WebView2 layer rewrites
+// each URL (rewrite_request_url) before any scheme handler sees it, so
+// "http://velmora.localhost/x" arrives as "velmora://localhost/x"; WebKitGTK
+// hands the page's own "velmora://localhost/x" over as it is. The handler must
+// find the path after this form, not after the page's.
 std::string handed_over_application_origin(bool use_https_scheme);
 
 }  // namespace orvix::host

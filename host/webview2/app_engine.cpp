@@ -17,6 +17,7 @@
 #include "host/webview2/web_view.h"
 #include "host/win32/native_window_ref.h"
 #include "manifest/app_context.h"
+#include "platform/form.h"
 
 namespace orvix::host::webview2 {
 namespace {
@@ -55,12 +56,17 @@ bridge::ChannelDataQueue& channel_data() {
 
 Result<WebViewHooks> hooks_for(const WebviewRequest& request, const WebViewOptions& options,
                                const std::shared_ptr<LiveView>& live) {
+  // The composition of a web view: the one place that asks for this build's
+  // platform form (the Windows form, whose URL forms the WebView2 layer's
+  // scheme routing serves).
+  const platform::PlatformForm& form = platform::this_build_form();
   auto services = std::make_shared<bridge::BridgeServices>();
   services->invoke_key = request.invoke_key;
   services->permissions = request.context.permissions.get();
   services->channel_data = &channel_data();
   services->custom_schemes = {std::string(assets::kAssetScheme),
                               std::string(bridge::kChannelScheme)};
+  services->platform = &form;
   const bridge::WebviewRef ref{request.window.label(), options.label};
 
   auto start = parse_url(options.start_url);
@@ -68,10 +74,11 @@ Result<WebViewHooks> hooks_for(const WebviewRequest& request, const WebViewOptio
   const auto& security = request.context.manifest.app.security;
   // Bound to the origin in the form our scheme routing hands requests over.
   auto origin = std::make_shared<assets::ApplicationOriginHandler>(
-      assets::window_origin(*start), *request.context.assets, security.csp,
+      assets::window_origin(form, *start), *request.context.assets, security.csp,
       handed_over_application_origin(options.use_https_scheme));
 
   auto scripts = bridge::bootstrap_scripts(
+      form,
       {request.invoke_key, request.window.label(), options.label, options.use_https_scheme,
        security.freeze_prototype,
        security.pattern == manifest::PagePattern::Isolation ? "isolation" : "brownfield"});

@@ -19,9 +19,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string window_origin_of(const std::string& start_url) {
+std::string window_origin_of(const platform::PlatformForm& form, const std::string& start_url) {
   const auto url = parse_url(start_url);
-  return url ? assets::window_origin(*url) : std::string("null");
+  return url ? assets::window_origin(form, *url) : std::string("null");
 }
 
 json headers_json(const HttpHeaders& headers) {
@@ -74,7 +74,8 @@ json bad_request_json(const json& id, const std::string& error) {
 BridgeHarness::BridgeHarness(HarnessSettings settings)
     : settings_(std::move(settings)),
       permissions_(bridge::make_permission_authority()),
-      assets_(window_origin_of(settings_.start_url), assets::embedded_asset_table(),
+      assets_(window_origin_of(*settings_.form, settings_.start_url),
+              assets::embedded_asset_table(),
               assets::CspSettings{},
               host::handed_over_application_origin(settings_.use_https_scheme)) {
   services_.invoke_key = settings_.invoke_key;
@@ -82,19 +83,25 @@ BridgeHarness::BridgeHarness(HarnessSettings settings)
   services_.channel_data = &channel_data_;
   services_.custom_schemes = {std::string(assets::kAssetScheme),
                               std::string(bridge::kChannelScheme)};
+  services_.platform = settings_.form;
 }
 
 json BridgeHarness::ready_line() const {
   json scripts = json::array();
-  auto rendered = bridge::bootstrap_scripts({.invoke_key = settings_.invoke_key,
-                                             .window_label = webview_.window_label,
-                                             .webview_label = webview_.webview_label,
-                                             .use_https_scheme = settings_.use_https_scheme});
+  const platform::PlatformForm& form = *settings_.form;
+  auto rendered = bridge::bootstrap_scripts(form, {.invoke_key = settings_.invoke_key,
+                                                   .window_label = webview_.window_label,
+                                                   .webview_label = webview_.webview_label,
+                                                   .use_https_scheme = settings_.use_https_scheme});
   if (!rendered) return {{"type", "failed"}, {"error", rendered.error()}};
   for (const auto& script : *rendered) scripts.push_back(script.source);
   return {{"type", "ready"},
+          {"platform", form.name},
           {"invoke_key", settings_.invoke_key},
-          {"application_origin", assets::application_origin(settings_.use_https_scheme).origin()},
+          {"application_origin",
+           assets::application_origin(form, settings_.use_https_scheme).origin()},
+          {"channel_origin",
+           platform::scheme_origin(form, bridge::kChannelScheme, settings_.use_https_scheme)},
           {"scripts", std::move(scripts)}};
 }
 
@@ -121,15 +128,16 @@ std::variant<HttpRequest, json> BridgeHarness::handed_over(const json& line,
   const json id = line.value("id", json());
   auto raw = request_from_json(line.at("request"));
   if (!raw) return error_line(id, raw.error());
-  const std::string_view protocol = host::scheme_protocol(settings_.use_https_scheme);
+  const platform::PlatformForm& form = *settings_.form;
   // The web view's custom-scheme table, in the order the host registers it.
   const std::vector<std::string>& names = services_.custom_schemes;
-  const auto match = host::match_scheme(raw->url, protocol, names);
+  const auto match =
+      host::route_scheme_request(form, raw->url, settings_.use_https_scheme, names);
   if (!match || names[*match] != scheme) {
     return error_line(id, "the web view would not hand " + raw->url + " to the " +
                               std::string(scheme) + " scheme");
   }
-  raw->url = host::rewrite_request_url(raw->url, protocol, scheme);
+  raw->url = host::handed_over_url(form, raw->url, settings_.use_https_scheme, scheme);
   auto built = host::build_scheme_request(std::move(*raw));
   if (!built) return bad_request_json(id, built.error());
   return std::move(built).value();

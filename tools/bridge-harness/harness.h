@@ -3,7 +3,11 @@
 // scripts can be tried in a real browser against the real shell side.
 //
 // Output line at start:
-//   {"type":"ready","invoke_key":K,"application_origin":O,"scripts":[S0,S1,...]}
+//   {"type":"ready","platform":P,"invoke_key":K,"application_origin":O,
+//    "channel_origin":C,"scripts":[S0,S1,...]}
+// P is the platform form the harness serves ("windows" or "linux", chosen by
+// HarnessSettings::form); O and C are that form's origins of the application
+// and of the request channel; the scripts are rendered for it.
 // Input lines, each answered by one output line with the same "id":
 //   {"id":N,"type":"channel","request":R[,"webview_gone":true]}
 //       -> {"id":N,"answered":true,"response":A} or {"id":N,"answered":false}
@@ -11,9 +15,11 @@
 //   {"id":N,"type":"message","text":T,"url":U[,"webview_gone":true]}
 //       -> {"id":N,"scripts":[script to evaluate in the sending page, ...]}
 // R is {"method","url","headers":[[name,value],...],"body":base64} as the
-// engine reports the request ("http://ipc.localhost/..."); the harness hands
-// it to the handler as the web view layer does, with the host's own scheme
-// match, URL rewrite ("ipc://localhost/...") and request checks. A request
+// engine reports the request (Windows form "http://ipc.localhost/...", Linux
+// form "ipc://localhost/..."); the harness hands it to the handler as the web
+// view layer of that form does, with the host's own scheme routing (Windows:
+// match and URL rewrite to "ipc://localhost/..."; Linux: by the URL's own
+// scheme, unchanged) and request checks. A request
 // the web view layer would refuse to build is answered with its status 400
 // and "bad_request":text. A is {"status","headers":[[name,value],...],
 // "body":base64}. A line that cannot be understood, or whose URL the web view
@@ -32,10 +38,13 @@
 #include "bridge/invoke.h"
 #include "bridge/page_scripts.h"
 #include "bridge/permissions.h"
+#include "platform/form.h"
 
 namespace orvix::tools {
 
 struct HarnessSettings {
+  // The platform form to serve; the Windows form unless a test asks for another.
+  const platform::PlatformForm* form = &platform::windows_form();
   std::string invoke_key;
   std::string start_url = "https://velmora.ai/";
   bool use_https_scheme = false;

@@ -18,7 +18,9 @@ TEST_F(BridgeHarnessTest, ReadyLineCarriesKeyOriginAndScripts) {
   const json ready = harness.ready_line();
   EXPECT_EQ(ready["type"], "ready");
   EXPECT_EQ(ready["invoke_key"], "rJ^8y/3vB.n!Qm-2kZ@p");
+  EXPECT_EQ(ready["platform"], "windows");
   EXPECT_EQ(ready["application_origin"], "http://velmora.localhost");
+  EXPECT_EQ(ready["channel_origin"], "http://ipc.localhost");
   EXPECT_EQ(ready["scripts"].size(), 9u);
 }
 
@@ -137,6 +139,60 @@ TEST_F(BridgeHarnessTest, LinesThatCannotBeUnderstoodGetAnError) {
     EXPECT_EQ(answer["id"], 4) << line.dump();
     EXPECT_TRUE(answer.contains("error")) << answer.dump();
   }
+}
+
+// The Linux form: the scripts, origins and routing of the WebKitGTK web view.
+class LinuxFormHarnessTest : public testing::Test {
+ protected:
+  BridgeHarness harness{
+      {.form = &platform::linux_form(), .invoke_key = "rJ^8y/3vB.n!Qm-2kZ@p"}};
+
+  json request(const char* type, const char* method, const char* url) {
+    return harness.handle_line(
+        {{"id", 8}, {"type", type}, {"request", {{"method", method}, {"url", url}}}});
+  }
+};
+
+TEST_F(LinuxFormHarnessTest, ReadyLineCarriesTheLinuxFormsOriginsAndScripts) {
+  const json ready = harness.ready_line();
+  EXPECT_EQ(ready["type"], "ready");
+  EXPECT_EQ(ready["platform"], "linux");
+  EXPECT_EQ(ready["application_origin"], "velmora://localhost");
+  EXPECT_EQ(ready["channel_origin"], "ipc://localhost");
+  ASSERT_EQ(ready["scripts"].size(), 9u);
+  EXPECT_NE(ready["scripts"][0].get<std::string>().find("window.webkit.messageHandlers.ipc"),
+            std::string::npos);
+}
+
+TEST_F(LinuxFormHarnessTest, RequestsAreRoutedByTheirOwnScheme) {
+  json answer = request("channel", "GET", "ipc://localhost/x");
+  ASSERT_EQ(answer["answered"], true) << answer.dump();
+  EXPECT_EQ(answer["response"]["status"], 405);
+  answer = request("asset", "GET", "velmora://localhost/x.svg");
+  ASSERT_EQ(answer["answered"], true) << answer.dump();
+  EXPECT_EQ(answer["response"]["status"], 200);
+  // The Windows form's URLs reach no handler of this web view.
+  EXPECT_TRUE(request("channel", "GET", "http://ipc.localhost/x").contains("error"));
+  EXPECT_TRUE(request("asset", "GET", "http://velmora.localhost/").contains("error"));
+  EXPECT_TRUE(request("asset", "GET", "ipc://localhost/").contains("error"));
+}
+
+// A posted message from the boot page at velmora://localhost is local: an
+// application command is not found rather than refused.
+TEST_F(LinuxFormHarnessTest, PostedMessageFromTheBootPageIsLocal) {
+  const std::string text =
+      R"({"cmd":"greet","callback":1,"error":2,"payload":{},"__VELMORA_INVOKE_KEY__":"rJ^8y/3vB.n!Qm-2kZ@p"})";
+  json answer =
+      harness.handle_line({{"id", 9}, {"type", "message"}, {"text", text},
+                           {"url", "velmora://localhost/index.html"}});
+  ASSERT_EQ(answer["scripts"].size(), 1u) << answer.dump();
+  EXPECT_NE(answer["scripts"][0].get<std::string>().find("Command greet not found"),
+            std::string::npos);
+  answer = harness.handle_line({{"id", 10}, {"type", "message"}, {"text", text},
+                                {"url", "http://velmora.localhost/"}});
+  ASSERT_EQ(answer["scripts"].size(), 1u) << answer.dump();
+  EXPECT_NE(answer["scripts"][0].get<std::string>().find("Command greet not allowed by ACL"),
+            std::string::npos);
 }
 
 }  // namespace

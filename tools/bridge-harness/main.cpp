@@ -1,4 +1,5 @@
-// velmora-bridge-harness [--start-url URL] [--use-https] [--invoke-key KEY]
+// velmora-bridge-harness [--platform windows|linux] [--start-url URL] [--use-https]
+//                        [--invoke-key KEY]
 // Serves the shell side of the page bridge over JSON lines on stdin/stdout
 // (see harness.h). Requests with a wrong invoke key get no answer line
 // content beyond {"answered":false}; their report goes to standard error, as
@@ -13,7 +14,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: velmora-bridge-harness [--start-url URL] [--use-https] [--invoke-key KEY]\n";
+  std::cerr << "usage: velmora-bridge-harness [--platform windows|linux] [--start-url URL] "
+               "[--use-https] [--invoke-key KEY]\n";
   return 2;
 }
 
@@ -24,7 +26,16 @@ int main(int argc, char** argv) {
   settings.invoke_key = orvix::bridge::tool_invoke_key();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--use-https") {
+    if (arg == "--platform" && i + 1 < argc) {
+      const std::string_view name = argv[++i];
+      if (name == orvix::platform::windows_form().name) {
+        settings.form = &orvix::platform::windows_form();
+      } else if (name == orvix::platform::linux_form().name) {
+        settings.form = &orvix::platform::linux_form();
+      } else {
+        return usage();
+      }
+    } else if (arg == "--use-https") {
       settings.use_https_scheme = true;
     } else if (arg == "--start-url" && i + 1 < argc) {
       settings.start_url = argv[++i];

@@ -2,8 +2,10 @@
 """The service's site as the system tests need it: HTTPS on loopback with a
 test certificate.
 
-usage: fixture_site.py <cert.pem> <key.pem> <port file> [<scenario folder>]
-Writes the port it listens on to <port file>, then serves until killed.
+usage: fixture_site.py <cert.pem> <key.pem> <port file> [<scenario folder> [<port>]]
+Writes the port it listens on to <port file>, then serves until killed. The
+port is any free one unless given (the Linux tests serve the service's own
+443 inside a private network namespace).
 
 Without a scenario folder the home page is one page whose colour a click
 changes. With one, the home page is a runner: it asks the site which page to
@@ -47,7 +49,9 @@ document.addEventListener('mousedown', () => {
 </script></body></html>"""
 
 # Asks for the next page until it gets one. A failed ask (the site busy) is
-# simply asked again a moment later.
+# simply asked again a moment later. Pages replace one another, so a session
+# keeps one history entry: WebKit lets a page's window.close() through only
+# for a window with no history to go back to.
 RUNNER = b"""<!doctype html>
 <html><head><title>Velmora runner</title></head>
 <body style="margin:0;height:100vh;background:rgb(30,60,90)">
@@ -57,7 +61,7 @@ RUNNER = b"""<!doctype html>
     try {
       const answer = await fetch('/next', {cache: 'no-store'});
       if (answer.status === 200) {
-        location.href = await answer.text();
+        location.replace(await answer.text());
         return;
       }
     } catch (e) {
@@ -168,7 +172,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def main():
     cert, key, port_file = sys.argv[1:4]
     Handler.site = Site(sys.argv[4] if len(sys.argv) > 4 else None)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    port = int(sys.argv[5]) if len(sys.argv) > 5 else 0
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     server.daemon_threads = True
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)

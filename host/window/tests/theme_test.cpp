@@ -83,5 +83,80 @@ TEST(DecideTheme, Table) {
   }
 }
 
+TEST(PortalColorScheme, StatedPreferencesOnly) {
+  EXPECT_EQ(portal_color_scheme_theme(0), std::nullopt);  // no preference
+  EXPECT_EQ(portal_color_scheme_theme(1), Theme::kDark);
+  EXPECT_EQ(portal_color_scheme_theme(2), Theme::kLight);
+  // Unknown values count as no preference, as the portal specifies.
+  EXPECT_EQ(portal_color_scheme_theme(3), std::nullopt);
+  EXPECT_EQ(portal_color_scheme_theme(0xFFFFFFFFu), std::nullopt);
+}
+
+TEST(GtkThemeName, DarkByWordOrVariant) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Adwaita", false},         {"Adwaita-dark", true},      {"Adwaita:dark", true},
+      {"Adwaita:light", false},   {"Yaru-dark", true},         {"Arc-Dark", true},
+      {"Arc-Darker", false},      {"Materia-dark-compact", true}, {"Dark", true},
+      {"HighContrast", false},    {"HighContrastInverse", false}, {"Breeze", false},
+      {"Breeze-Dark", true},      {"darkness", false},         {"Adwaita-darkish", false},
+      {"ADWAITA-DARK", true},     {"", false},                 {"-", false},
+      {":", false},               {"Adwaita-dark:light", true}, {"Nordic-darker", false},
+  };
+  for (const auto& [name, dark] : cases) {
+    EXPECT_EQ(gtk_theme_name_is_dark(name), dark) << name;
+  }
+}
+
+struct DesktopCase {
+  const char* name;
+  ThemePreferences preferred;
+  DesktopThemeSignals desktop;
+  Theme expected;
+};
+
+TEST(DecideDesktopTheme, Table) {
+  constexpr auto kDark = Theme::kDark;
+  constexpr auto kLight = Theme::kLight;
+  const DesktopCase cases[] = {
+      {"nothing known", {}, {}, kLight},
+      {"portal prefers dark", {}, {1u, "Adwaita"}, kDark},
+      {"portal prefers light over a dark GTK theme", {}, {2u, "Adwaita-dark"}, kLight},
+      {"no preference falls back to the GTK theme", {}, {0u, "Adwaita-dark"}, kDark},
+      {"no preference, light GTK theme", {}, {0u, "Adwaita"}, kLight},
+      {"unknown value counts as no preference", {}, {7u, "Adwaita:dark"}, kDark},
+      {"no portal, dark GTK theme", {}, {std::nullopt, "Yaru-dark"}, kDark},
+      {"no portal, no theme name", {}, {std::nullopt, std::nullopt}, kLight},
+      {"window preference wins", {kLight, kDark}, {1u, "Adwaita-dark"}, kLight},
+      {"application preference wins", {std::nullopt, kDark}, {2u, "Adwaita"}, kDark},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decide_desktop_theme(c.preferred, c.desktop), c.expected) << c.name;
+  }
+}
+
+// The form chooses which signals count; both forms in one table.
+TEST(DecideThemeByForm, EachFormReadsItsOwnSignals) {
+  ThemeSignalReadings readings;
+  readings.windows_version = kWin10(22631);
+  readings.windows.apps_use_light_theme = 0;  // Windows says dark
+  readings.desktop.portal_color_scheme = 2;   // the desktop says light
+  EXPECT_EQ(decide_theme(platform::windows_form(), {}, readings), Theme::kDark);
+  EXPECT_EQ(decide_theme(platform::linux_form(), {}, readings), Theme::kLight);
+  // Windows before 1809 is always light; that rule is the Windows form's alone.
+  readings.windows_version = kWin10(17134);
+  readings.desktop.portal_color_scheme = 1;
+  EXPECT_EQ(decide_theme(platform::windows_form(), {}, readings), Theme::kLight);
+  EXPECT_EQ(decide_theme(platform::linux_form(), {}, readings), Theme::kDark);
+  // High contrast is a Windows signal; the Linux form does not read it.
+  readings.windows.high_contrast_on = true;
+  EXPECT_EQ(decide_theme(platform::linux_form(), {}, readings), Theme::kDark);
+  // Preferences come first in both.
+  const ThemePreferences light{Theme::kLight, std::nullopt};
+  readings.windows_version = kWin10(22631);
+  readings.windows.high_contrast_on = false;
+  EXPECT_EQ(decide_theme(platform::windows_form(), light, readings), Theme::kLight);
+  EXPECT_EQ(decide_theme(platform::linux_form(), light, readings), Theme::kLight);
+}
+
 }  // namespace
 }  // namespace orvix::host

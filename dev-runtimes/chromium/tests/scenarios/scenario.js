@@ -78,5 +78,5 @@ async function scenario(name, body, {back = true} = {}) {
                         seen: String((e && e.stack) || e)});
   }
   await report(name, {checks: checks.checks, figures: checks.figures});
-  if (back) location.href = '/';
+  if (back) location.replace('/');  // one history entry: see the runner
 }

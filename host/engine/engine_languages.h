@@ -1,0 +1,17 @@
+// The user's languages as the web engine takes them (Accept-Language and the
+// page's navigator.languages), from the locale names the C library lists for
+// the user's settings, most preferred first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvix::host {
+
+// "zh_CN.UTF-8" becomes "zh-CN": the encoding and modifier go, "_" becomes
+// "-"; the "C" and "POSIX" locales name no language and are left out, and a
+// tag already listed is not repeated. Empty when no language is left, which
+// leaves the engine's own default in place.
+std::vector<std::string> engine_languages(const std::vector<std::string>& locale_names);
+
+}  // namespace orvix::host

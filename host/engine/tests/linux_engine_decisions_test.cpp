@@ -1,0 +1,110 @@
+// The decisions the Linux web view makes over plain data: download names,
+// the engine's languages, its settings and the sandbox refusal.
+#include <gtest/gtest.h>
+
+#include "host/engine/download_name.h"
+#include "host/engine/engine_languages.h"
+#include "host/engine/sandbox_refusal.h"
+#include "host/engine/webkit_settings_plan.h"
+
+namespace orvix::host {
+namespace {
+
+TEST(DownloadName, SuggestedNameBecomesAPlainFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"report.txt", "report.txt"},
+      {"../../etc/passwd", "passwd"},
+      {"a/b/c.pdf", "c.pdf"},
+      {"", "download"},
+      {".", "download"},
+      {"..", "download"},
+      {"dir/", "download"},
+      {"名字 with space.txt", "名字 with space.txt"},
+  };
+  for (auto [suggested, name] : cases) EXPECT_EQ(download_file_name(suggested), name) << suggested;
+}
+
+TEST(DownloadName, CandidatesAreNumberedBeforeTheExtension) {
+  struct Case {
+    const char* name;
+    unsigned n;
+    const char* candidate;
+  };
+  const Case cases[] = {
+      {"report.txt", 0, "report.txt"},
+      {"report.txt", 1, "report (1).txt"},
+      {"report.txt", 12, "report (12).txt"},
+      {"archive.tar.gz", 1, "archive.tar (1).gz"},
+      {"README", 2, "README (2)"},
+      {".profile", 1, ".profile (1)"},
+      {"name.", 1, "name (1)."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numbered_file_name(c.name, c.n), c.candidate) << c.name;
+}
+
+TEST(EngineLanguages, LocaleNamesBecomeLanguageTags) {
+  EXPECT_EQ(engine_languages({"zh_CN.UTF-8", "zh_CN", "zh.UTF-8", "zh", "C"}),
+            (std::vector<std::string>{"zh-CN", "zh"}));
+  EXPECT_EQ(engine_languages({"de_DE@euro", "de_DE", "en_GB.utf8", "de"}),
+            (std::vector<std::string>{"de-DE", "en-GB", "de"}));
+  EXPECT_EQ(engine_languages({"C.UTF-8", "C", "POSIX"}), std::vector<std::string>{});
+  EXPECT_EQ(engine_languages({}), std::vector<std::string>{});
+}
+
+TEST(WebKitSettingsPlan, MainWindow) {
+  const std::vector<WebKitProperty> expected = {
+      {"enable-developer-extras", false},
+      {"enable-javascript", true},
+      {"media-playback-requires-user-gesture", false},
+      {"enable-back-forward-navigation-gestures", false},
+  };
+  EXPECT_EQ(webkit_settings_plan(WebViewOptions{}), expected);
+  EXPECT_TRUE(swallow_pinch(WebViewOptions{}));
+}
+
+TEST(WebKitSettingsPlan, DeclaredValuesAndTheUserAgentOnlyWhenDeclared) {
+  WebViewOptions options;
+  options.javascript_disabled = true;
+  options.autoplay = false;
+  options.user_agent = "Agent/1";
+  options.zoom_hotkeys_enabled = true;
+  const std::vector<WebKitProperty> expected = {
+      {"enable-developer-extras", false},
+      {"enable-javascript", false},
+      {"media-playback-requires-user-gesture", true},
+      {"enable-back-forward-navigation-gestures", false},
+      {"user-agent", std::string("Agent/1")},
+  };
+  EXPECT_EQ(webkit_settings_plan(options), expected);
+  EXPECT_FALSE(swallow_pinch(options));
+}
+
+TEST(SandboxRefusal, OptOutIsTheEngineVariableSetToAnythingButZero) {
+  EXPECT_FALSE(sandbox_opted_out(std::nullopt));
+  EXPECT_FALSE(sandbox_opted_out(std::string("0")));
+  EXPECT_TRUE(sandbox_opted_out(std::string("1")));
+  EXPECT_TRUE(sandbox_opted_out(std::string("")));
+}
+
+TEST(SandboxRefusal, ReasonIsTheToolsLastLine) {
+  EXPECT_EQ(
+      sandbox_refusal_reason("bwrap: Creating new namespace failed: Operation not permitted\n", 1),
+      "bwrap: Creating new namespace failed: Operation not permitted");
+  EXPECT_EQ(sandbox_refusal_reason("warning\nbwrap: No permissions\r\n\n", 1),
+            "bwrap: No permissions");
+  EXPECT_EQ(sandbox_refusal_reason("", 127), "the sandbox tool failed with exit status 127");
+}
+
+TEST(SandboxRefusal, TextsNameTheReasonAndTheEnginesOptOut) {
+  const std::string reason = "bwrap: Creating new namespace failed: Operation not permitted";
+  EXPECT_EQ(sandbox_refusal_error(reason), "the web content sandbox could not be created (" +
+                                               reason +
+                                               "); to run without it at your own risk, set "
+                                               "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1");
+  const std::string dialog = sandbox_refusal_dialog_text(reason);
+  EXPECT_NE(dialog.find(reason), std::string::npos);
+  EXPECT_NE(dialog.find("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvix::host

@@ -1,0 +1,79 @@
+// The web view inside a main window on Linux: a WebKitGTK view with the
+// shell's settings, profile, custom schemes, page scripts and handlers,
+// added to the window and pointed at its start URL. Dropping it removes the
+// view from the window.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "host/engine/web_view_decisions.h"
+#include "host/engine/web_view_options.h"
+#include "host/gtk/file_drops.h"
+#include "host/gtk/gobject_ptr.h"
+#include "host/gtk/scheme_requests.h"
+
+namespace orvix::host::gtk {
+
+// What the shell plugs into a web view.
+struct WebViewHooks {
+  std::vector<CustomScheme> schemes;
+  // Installed first: the page's way to post a message.
+  std::string ipc_script;
+  // Installed after it, in this order, in every frame before the page's own
+  // scripts.
+  std::vector<std::string> page_scripts;
+  // (URL of the sending page, message text).
+  std::function<void(std::string_view source, std::string_view message)> on_message;
+  std::vector<NavigationHook> navigation_hooks;
+  std::function<void(PageLoad, std::string_view url)> on_page_load;
+  DownloadHook on_download;  // absent: saved where proposed, under a free name
+  DragListener on_drag;
+};
+
+struct WebViewSetup {
+  // Where the view goes: the window's content container.
+  GtkContainer* container = nullptr;
+  WebViewOptions options;
+  // Folders for cookies and site storage, and for the cache.
+  std::string data_folder;
+  std::string cache_folder;
+  std::vector<std::string> languages;
+};
+
+// The name under which pages post messages: window.webkit.messageHandlers.ipc.
+inline constexpr char kMessageHandlerName[] = "ipc";
+
+class WebView {
+ public:
+  static Result<std::unique_ptr<WebView>> create(WebViewSetup setup, WebViewHooks hooks);
+  ~WebView();
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
+
+  // Runs `script` in the page's main frame; the result's JSON text goes to
+  // `on_result` when given. Nothing happens once the page closed itself.
+  void evaluate_script(std::string_view script,
+                       std::function<void(std::string json)> on_result = {});
+
+  WebKitWebView* view() const { return view_.get(); }
+  // A page's window.close() took the view out of the window.
+  bool closed() const { return *closed_; }
+
+ private:
+  WebView() = default;
+
+  GObjectPtr<WebKitWebView> view_;
+  std::shared_ptr<bool> closed_ = std::make_shared<bool>(false);
+
+  friend class WebViewBuilder;
+};
+
+}  // namespace orvix::host::gtk
