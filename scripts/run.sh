@@ -53,14 +53,15 @@ wait_for_window() {
 }
 
 # Saves the window once the page has painted something besides a plain
-# background (the client area only: a frame and title have colours of their
-# own). An engine starts and loads in seconds; an unreachable site takes
-# longer, until its error page.
+# background. Under Wine the window holds the frame and title Wine draws, with
+# colours of their own, so only its middle counts (crop, e.g. 90%x90%); a GTK
+# window is its client area. An engine starts and loads in seconds; an
+# unreachable site takes longer, until its error page.
 screenshot_page() {
-  local id=$1
+  local id=$1 crop=$2
   for _ in $(seq 180); do
     import -window "$id" "$shot" 2>/dev/null &&
-      [ "$(convert "$shot" -gravity center -crop 90%x90%+0+0 -format %k info: 2>/dev/null ||
+      [ "$(convert "$shot" -gravity center -crop "$crop+0+0" -format %k info: 2>/dev/null ||
         echo 0)" -gt 8 ] && break
     sleep 0.5
   done
@@ -102,7 +103,7 @@ show_linux_client() {
   NO_AT_BRIDGE=1 "$exe" &
   local pid=$! id
   id=$(wait_for_window "$pid") || { kill "$pid" 2>/dev/null; report_exit "$pid"; return 1; }
-  screenshot_page "$id"
+  screenshot_page "$id" 100%x100%
   "$root/scripts/x11-close-window.py" "$id" || true
   report_exit "$pid"
 }
@@ -152,7 +153,7 @@ show_windows_client() {
   local pid=$! id
   id=$(wait_for_window "$pid") || { kill "$pid"; return 1; }
   if [ "$runtime" = yes ]; then
-    screenshot_page "$id"
+    screenshot_page "$id" 90%x90%
   else
     sleep 2  # let the window and the dialog paint
     import -window root "$shot"
