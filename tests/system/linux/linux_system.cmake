@@ -5,7 +5,7 @@
 find_package(X11 REQUIRED)
 
 add_executable(orvix-desktop-failing-context ${CMAKE_CURRENT_SOURCE_DIR}/failing_context_main.cpp)
-target_link_libraries(orvix-desktop-failing-context PRIVATE orvix_app)
+target_link_libraries(orvix-desktop-failing-context PRIVATE orvix_app orvix_app_entry)
 
 add_executable(orvix-x11-close ${CMAKE_CURRENT_SOURCE_DIR}/linux/x11_close.cpp)
 target_link_libraries(orvix-x11-close PRIVATE X11::X11)
