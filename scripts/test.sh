@@ -51,9 +51,10 @@ browser_level() {
 # the end-to-end test (root: it makes its own namespaces).
 webkit_level() {
   cmake --preset linux >/dev/null &&
-    cmake --build --preset linux --target orvix-desktop orvix-desktop-drag-log &&
+    cmake --build --preset linux --target orvix-desktop orvix-desktop-drag-log orvix-x11-close &&
     "$root/tests/webkit/client_webkit.sh" "$root/build/linux/app/orvix-desktop" \
-      "$root/build/linux/tests/webkit/orvix-desktop-drag-log"
+      "$root/build/linux/tests/webkit/orvix-desktop-drag-log" \
+      "$root/build/linux/tests/system/orvix-x11-close"
 }
 
 windows_level() {

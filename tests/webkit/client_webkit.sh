@@ -9,7 +9,7 @@
 # desktop's colour scheme flipped at the portal, window.close(); then the
 # window is closed as a user closes it. A second start under a system that
 # refuses the sandbox's namespaces must say so and exit 101.
-# usage: client_webkit.sh <orvix-desktop> <drop-observing build>
+# usage: client_webkit.sh <orvix-desktop> <drag-logging build> <orvix-x11-close>
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/world.sh"
@@ -19,6 +19,8 @@ source "$root/tests/system/lib.sh"
 source "$root/dev-runtimes/chromium/tests/scenario_lib.sh"
 exe=$1
 observer=$2
+# Asks a window to close as a window manager's close button does.
+x11_close=$3
 port=443
 failures=0
 pid=
@@ -77,7 +79,7 @@ web_processes() { commands | grep -c '^[^ ]*/WebKitWebProcess '; }
 close_window() {
   local children
   children=$(descendants "$pid")
-  /usr/bin/python3 "$here/close_window.py" "$main"
+  "$x11_close" "$main"
   local code=ended
   wait_for_exit "$pid" 60
   code=$?
@@ -194,7 +196,7 @@ for _ in $(seq 300); do
 done
 check "the client shows its dialog about the sandbox" yes "$([ -n "$dialog" ] && echo yes || echo no)"
 # Closed with its close box, as a user may.
-/usr/bin/python3 "$here/close_window.py" "$dialog"
+"$x11_close" "$dialog"
 wait_for_exit "$pid" 60
 check "the client ends with exit code 101" 101 "$?"
 pid=

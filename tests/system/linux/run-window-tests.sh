@@ -49,7 +49,9 @@ descendants() {
 # Scenario: the window at a GDK scale, asked to close as a window manager does.
 window_at_scale() {
   local scale=$1 size=$2 minimum=$3
-  GDK_SCALE=$scale "$client" 2>"$work/stderr-$scale.txt" &
+  # No accessibility bus on a test display: without this the web engine's
+  # page process warns that it found none.
+  NO_AT_BRIDGE=1 GDK_SCALE=$scale "$client" 2>"$work/stderr-$scale.txt" &
   local pid=$!
   local id
   id=$(client_window 30) || { check "window appears at scale $scale" yes no; kill $pid; return; }
@@ -64,8 +66,15 @@ window_at_scale() {
   wait_for_exit $pid 20
   check "closing exits 0 at scale $scale" 0 $?
   check "nothing on standard error at scale $scale" "" "$(cat "$work/stderr-$scale.txt")"
+  # The web engine's processes end on their own once the client has gone,
+  # a moment later.
   local left=
-  for child in $children; do kill -0 "$child" 2>/dev/null && left+="$child "; done
+  for _ in $(seq 60); do
+    left=
+    for child in $children; do kill -0 "$child" 2>/dev/null && left+="$child "; done
+    [ -z "$left" ] && break
+    sleep 0.5
+  done
   check "no process left behind at scale $scale" "" "$left"
 }
 
