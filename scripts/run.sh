@@ -84,8 +84,8 @@ run_linux() {
   if [ -z "${ORVIX_RUN_BUILD_DIR:-}" ]; then
     cmake --preset linux >/dev/null
   fi
-  cmake --build "$build" --target orvix-desktop
-  export exe=$build/app/orvix-desktop
+  cmake --build "$build" --target orvix-desktop orvix-x11-close
+  export exe=$build/app/orvix-desktop close_tool=$build/tests/system/orvix-x11-close
   if [ -n "$person_display" ]; then
     "$exe" &
     report_exit $!
@@ -104,7 +104,7 @@ show_linux_client() {
   local pid=$! id
   id=$(wait_for_window "$pid") || { kill "$pid" 2>/dev/null; report_exit "$pid"; return 1; }
   screenshot_page "$id" 100%x100%
-  "$root/scripts/x11-close-window.py" "$id" || true
+  "$close_tool" "$id" || true  # as a window manager's close button does
   report_exit "$pid"
 }
 

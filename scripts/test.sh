@@ -65,8 +65,9 @@ windows_level() {
 package_level() {
   local deb
   deb=$("$root/installer/linux/deb-name.sh")
-  cmake --preset linux >/dev/null && cmake --build --preset linux --target deb &&
-    "$root/installer/linux/tests/deb_install_test.sh" "$root/build/linux/packages/$deb"
+  cmake --preset linux >/dev/null && cmake --build --preset linux --target deb orvix-x11-close &&
+    "$root/installer/linux/tests/deb_install_test.sh" "$root/build/linux/packages/$deb" \
+      "$root/build/linux/tests/system/orvix-x11-close"
 }
 
 for level in "${levels[@]}"; do

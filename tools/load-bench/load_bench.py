@@ -248,7 +248,8 @@ def stripped_size(path):
 
 def report(results, sizes):
     """The figures as a Markdown table: medians, ratios against each peer, goals."""
-    rounds = results["rounds"]
+    failed = {name: [r["failed"] for r in runs if "failed" in r] for name, runs in results["rounds"].items()}
+    rounds = {name: [r for r in runs if "failed" not in r] for name, runs in results["rounds"].items()}
     med = {name: {key: median([r[key] for r in runs]) for key in ("painted_ms", "cpu_ms", "pss_kib")}
            for name, runs in rounds.items()}
     rows = []
@@ -287,9 +288,13 @@ def report(results, sizes):
               "; CPU ms " + " ".join(str(r["cpu_ms"]) for r in runs) +
               "; PSS MiB " + " ".join(f"{r['pss_kib'] / 1024:.0f}" for r in runs) +
               f"; processes {median([r['processes'] for r in runs]):.0f}")
+    for name, reasons in failed.items():
+        if reasons:
+            print(f"- {name}: {len(reasons)} round(s) without the page's mark, left out: {reasons[0]}")
     for peer in ("minimal", "chromium"):
         for key, what in (("painted_ms", "to painted"), ("cpu_ms", "CPU to painted"), ("pss_kib", "PSS")):
-            ratios = [c[key] / p[key] for c, p in zip(rounds["client"], rounds[peer])]
+            pairs = zip(results["rounds"]["client"], results["rounds"][peer])
+            ratios = [c[key] / p[key] for c, p in pairs if "failed" not in c and "failed" not in p]
             print(f"- client / {peer}, {what}, per round: " + " ".join(f"{r:.2f}" for r in ratios))
     loads = results["load_average"]
     print(f"- load average (1 min) after each round: {min(loads):.1f} to {max(loads):.1f}")
@@ -329,9 +334,14 @@ def main():
         order = list(programs)
         for round_number in range(args.rounds):
             for program in order:
-                results[program.name].append(run_once(program, marks, scratch))
-                print(f"load-bench: round {round_number + 1} {program.name} "
-                      f"{results[program.name][-1]}", file=sys.stderr)
+                try:
+                    result = run_once(program, marks, scratch)
+                except RuntimeError as error:
+                    # Counted and reported, not measured: one engine process
+                    # dying at start must not cost the whole run.
+                    result = {"failed": str(error).splitlines()[0]}
+                results[program.name].append(result)
+                print(f"load-bench: round {round_number + 1} {program.name} {result}", file=sys.stderr)
             loads.append(os.getloadavg()[0])
             order = order[1:] + order[:1]
         idle = {}

@@ -8,7 +8,7 @@
 # package is removed again however the test ends, so the machine is left as
 # it was found.
 #
-# usage: deb_install_test.sh <package.deb>
+# usage: deb_install_test.sh <package.deb> <orvix-x11-close>
 set -euo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 # shellcheck source=../../../tests/webkit/world.sh
@@ -16,6 +16,7 @@ source "$src/tests/webkit/world.sh"
 enter_world "$0" "$@"
 
 deb=$(realpath "$1")
+close_tool=$(realpath "$2")
 package=$(dpkg-deb -f "$deb" Package)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 log() { echo "deb-test: $*" >&2; }
@@ -81,7 +82,7 @@ window=$(xdotool search --onlyvisible --pid "$client" 2>/dev/null | head -n1 || 
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\([^"]*\)", "\([^"]*\)"$/\2/p')
 [ "$class" = "$wm_class" ] || fail "window class \"$class\", desktop entry's StartupWMClass \"$wm_class\""
 
-"$src/scripts/x11-close-window.py" "$window"
+"$close_tool" "$window"
 for _ in $(seq 150); do kill -0 "$client" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$client" 2>/dev/null && fail "the client did not exit within 30 s of the close"
 code=0
