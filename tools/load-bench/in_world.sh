@@ -15,6 +15,12 @@ enter_world "$0" "$@"
 
 world=
 trap '[ -z "$world" ] || stop_world' EXIT
+# The display's socket in a folder of this namespace's own: the folder is
+# shared with every other world on the machine, and another world's X server
+# ending (or cleaning up) there took this one's socket away mid-run, after
+# which the sandboxed page processes could no longer reach the display.
+mount --make-rprivate /
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
 start_world
 kill "$site_pid" && wait "$site_pid" 2>/dev/null || true
 site_pid=
