@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # On-demand benchmarks (not part of the test command's pass/fail). Builds what
-# it needs, measures every figure in the same run and prints one table: each
+# it needs, measures every figure in the same run and prints one table per
+# edition: each figure beside its peer, as a ratio where a peer exists, with
+# its goal.
+# Windows client, under Wine:
 # figure beside its peer, as a ratio where a peer exists, with its goal.
 #   start-up   client to window visible under Wine, against a minimal Win32
 #              program of our own (runs in rounds, order rotating, medians);
@@ -12,28 +15,30 @@
 #   size       the client executable (static) and the DLLs it imports
 #   micro      asset request vs bare Brotli decompression, channel refusal vs
 #              bare JSON parse, page round trip vs bare fetch
-# usage: scripts/bench.sh [rounds] [startup]   (default 9 rounds; with
-#   "startup", the start-up figures alone)
+# Linux edition, on one private Xvfb display inside the tests' private world
+# (the service's address served from loopback; tools/load-bench/):
+#   to painted and memory (PSS of every process), against a minimal GTK +
+#              WebKitGTK window of our own and against chromium --app with a
+#              fresh profile, in rounds, order rotating, medians
+#   idle       CPU ticks of all the client's processes and of its own over 10 s
+#   size       the client executable, stripped
+# usage: scripts/bench.sh [--linux | --windows] [rounds] [startup]
+#   (default: both editions, 9 rounds; with "startup", the Windows start-up
+#   figures alone)
 #   ORVIX_LINUX_BUILD_DIR, ORVIX_WINDOWS_BUILD_DIR  build folders (default
 #   build/linux, build/windows); WINEPREFIX as for scripts/wine-env.sh.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+editions=(linux windows)
+case "${1:-}" in
+  --linux) editions=(linux); shift ;;
+  --windows) editions=(windows); shift ;;
+esac
 rounds=${1:-9}
 only=${2:-}
 linux_build=${ORVIX_LINUX_BUILD_DIR:-$root/build/linux}
 windows_build=${ORVIX_WINDOWS_BUILD_DIR:-$root/build/windows}
-
-# The Wine measurements need a display: without one, run again on a private
-# Xvfb display (the build happens only once, in the second run).
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$root/scripts/wine-env.sh" run bash "$0" "$@"
-fi
-export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
-# Wine's own error messages only (a program whose window does not appear is
-# shown with them); no tracing, which would slow what is measured.
-export WINEDEBUG=-all,err+all
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
 
 log() { echo "bench: $*" >&2; }
 
@@ -208,90 +213,136 @@ row() { printf '| %-44s | %12s | %12s | %7s | %-10s | %-4s |\n' "$@"; }
 
 met() { awk -v v="$1" -v g="$2" 'BEGIN { print (v != "" && v + 0 <= g + 0) ? "yes" : "NO" }'; }
 
-build
-dir=$(stage)
-export WINEPREFIX="$dir/prefix"
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$dir"' EXIT
-
-log "start-up: $rounds rounds"
-measure_startup "$dir" >"$dir/startup"
-read -r client_ms minimal_ms imports_ms traced_ms <"$dir/startup"
-startup_ratio=$(awk -v a="$client_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
-imports_ratio=$(awk -v a="$imports_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
-own_ratio=$(awk -v a="$client_ms" -v b="$imports_ms" 'BEGIN { printf "%.2f", a / b }')
-startup_rows() {
-  row "start-up to visible window, median ms" "$client_ms" "$minimal_ms" "$startup_ratio" "<= 1.10x" \
-    "$(met "$startup_ratio" 1.10)"
-  row "  minimal program with the client's DLLs, ms" "$imports_ms" "$minimal_ms" "$imports_ratio" "" ""
-  row "  client against that DLL-bound program" "$client_ms" "$imports_ms" "$own_ratio" "<= 1.05x" \
-    "$(met "$own_ratio" 1.05)"
-  row "  traced client (its split below), ms" "$traced_ms" "" "" "" ""
-}
-header() {
-  echo
-  row figure measured peer ratio goal met
-  row "--------------------------------------------" "------------" "------------" "-------" "----------" "----"
-}
-startup_details() {
-  echo
-  startup_split "$dir/trace.txt"
-  echo
-  echo "start-up runs, ms: client $(paste -sd' ' "$dir/client.ms"); minimal $(paste -sd' ' "$dir/minimal.ms");" \
-    "minimal with the client's DLLs $(paste -sd' ' "$dir/imports.ms"); traced $(paste -sd' ' "$dir/traced.ms")"
-  if [ -s "$dir/failed-starts" ]; then
-    echo "starts whose window did not appear (started again):"
-    sed 's/^/  /' "$dir/failed-starts"
+windows_bench() {
+  # The Wine measurements need a display: without one, run again on a private
+  # Xvfb display (the build happens only once, in the second run).
+  if [ -z "${DISPLAY:-}" ]; then
+    "$root/scripts/wine-env.sh" run bash "$0" --windows "$rounds" $only
+    return
   fi
+  export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
+  # Wine's own error messages only (a program whose window does not appear is
+  # shown with them); no tracing, which would slow what is measured.
+  export WINEDEBUG=-all,err+all
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
+  windows_figures
 }
-machine() {
-  echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
-    "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo), $(wine --version 2>/dev/null)," \
-    "load average $(cut -d' ' -f1-3 /proc/loadavg), $(date -u '+%Y-%m-%d %H:%M UTC'), clock ticks $(getconf CLK_TCK)/s"
-}
-if [ "$only" = startup ]; then
+
+windows_figures() {
+  build
+  dir=$(stage)
+  export WINEPREFIX="$dir/prefix"
+  trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$dir"' EXIT
+
+  log "start-up: $rounds rounds"
+  measure_startup "$dir" >"$dir/startup"
+  read -r client_ms minimal_ms imports_ms traced_ms <"$dir/startup"
+  startup_ratio=$(awk -v a="$client_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
+  imports_ratio=$(awk -v a="$imports_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
+  own_ratio=$(awk -v a="$client_ms" -v b="$imports_ms" 'BEGIN { printf "%.2f", a / b }')
+  startup_rows() {
+    row "start-up to visible window, median ms" "$client_ms" "$minimal_ms" "$startup_ratio" "<= 1.10x" \
+      "$(met "$startup_ratio" 1.10)"
+    row "  minimal program with the client's DLLs, ms" "$imports_ms" "$minimal_ms" "$imports_ratio" "" ""
+    row "  client against that DLL-bound program" "$client_ms" "$imports_ms" "$own_ratio" "<= 1.05x" \
+      "$(met "$own_ratio" 1.05)"
+    row "  traced client (its split below), ms" "$traced_ms" "" "" "" ""
+  }
+  header() {
+    echo
+    row figure measured peer ratio goal met
+    row "--------------------------------------------" "------------" "------------" "-------" "----------" "----"
+  }
+  startup_details() {
+    echo
+    startup_split "$dir/trace.txt"
+    echo
+    echo "start-up runs, ms: client $(paste -sd' ' "$dir/client.ms"); minimal $(paste -sd' ' "$dir/minimal.ms");" \
+      "minimal with the client's DLLs $(paste -sd' ' "$dir/imports.ms"); traced $(paste -sd' ' "$dir/traced.ms")"
+    if [ -s "$dir/failed-starts" ]; then
+      echo "starts whose window did not appear (started again):"
+      sed 's/^/  /' "$dir/failed-starts"
+    fi
+  }
+  machine() {
+    echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+      "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo), $(wine --version 2>/dev/null)," \
+      "load average $(cut -d' ' -f1-3 /proc/loadavg), $(date -u '+%Y-%m-%d %H:%M UTC'), clock ticks $(getconf CLK_TCK)/s"
+  }
+  if [ "$only" = startup ]; then
+    header
+    startup_rows
+    startup_details
+    machine
+    return 0
+  fi
+
+  log "idle: 10 s"
+  idle_ticks=$(measure_idle "$dir")
+
+  size=$(stat -c %s "$(client_exe)")
+  minimal_size=$(stat -c %s "$(minimal_exe)")
+  size_mb=$(awk -v s="$size" 'BEGIN { printf "%.2f", s / 1048576 }')
+  imports=$(x86_64-w64-mingw32-objdump -p "$(client_exe)" | awk '/DLL Name:/ { print $3 }' | sort -f)
+  import_list=$(echo "$imports" | paste -sd, -)
+  imports_ok=yes
+  # Only system DLLs: no loader of the web engine, no runtime of the compiler.
+  if echo "$imports" | grep -qiE 'webview2|libstdc|libgcc|winpthread'; then imports_ok=NO; fi
+  echo "$imports" | grep -qix comctl32.dll || imports_ok=NO
+
+  log "asset request vs bare decompression"
+  assets_ratio=$("$root/assets/bench/handler_ratio.sh" "$linux_build/assets/bench/assets_handler_benchmark" 5 2>/dev/null |
+    first_number_after "handler / bare decompression (median CPU time):")
+  log "channel refusal vs bare JSON parse"
+  channel_ratio=$("$linux_build/bridge/bridge_channel_benchmark" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 2>/dev/null |
+    first_number_after "channel handler / bare JSON parse:")
+  log "page round trip vs bare fetch"
+  roundtrip=$(ORVIX_BUILD_DIR="$linux_build" node "$root/tests/browser/perf/roundtrip.mjs" 300 2>/dev/null || true)
+  roundtrip_ratio=$(echo "$roundtrip" | first_number_after "ratio:")
+  invoke_ms=$(echo "$roundtrip" | first_number_after "invoke -> refusal median:")
+  fetch_ms=$(echo "$roundtrip" | first_number_after "bare fetch median:")
+
   header
   startup_rows
+  row "idle CPU over 10 s, clock ticks" "$idle_ticks" "" "" "0" "$(met "$idle_ticks" 0)"
+  row "executable size, MB (peer: minimal program)" "$size_mb" \
+    "$(awk -v s="$minimal_size" 'BEGIN { printf "%.2f", s / 1048576 }')" "" "<= 1.5" "$(met "$size_mb" 1.5)"
+  row "asset request / bare Brotli decompression" "" "" "$assets_ratio" "<= 1.5x" "$(met "$assets_ratio" 1.5)"
+  row "channel refusal / bare JSON parse" "" "" "$channel_ratio" "<= 3x" "$(met "$channel_ratio" 3)"
+  row "page round trip / bare fetch, median ms" "$invoke_ms" "$fetch_ms" "$roundtrip_ratio" "<= 1.3x" \
+    "$(met "$roundtrip_ratio" 1.3)"
+  echo
+  echo "imports ($imports_ok: system DLLs only, COMCTL32 among them): $import_list"
   startup_details
   machine
-  exit 0
-fi
+}
 
-log "idle: 10 s"
-idle_ticks=$(measure_idle "$dir")
+linux_bench() {
+  log "building the Linux edition and its peer ($linux_build)"
+  cmake --preset linux -B "$linux_build" >/dev/null
+  cmake --build "$linux_build" -j2 --target orvix-desktop velmora-minimal-webkit >/dev/null
+  local client=$linux_build/app/orvix-desktop
+  local minimal=$linux_build/tools/minimal-webkit/velmora-minimal-webkit
+  local results
+  results=$(mktemp "${TMPDIR:-/tmp}/velmora-load-bench.XXXXXX")
+  log "Linux: $rounds rounds of client, minimal WebKitGTK window and chromium --app, then idle"
+  # One private display for all three, inside the world that serves the
+  # service's address from loopback.
+  "$root/tools/load-bench/in_world.sh" --client "$client" --minimal "$minimal" \
+    --chromium "$(command -v chromium)" --rounds "$rounds" --out "$results"
+  echo
+  echo "Linux edition, $rounds rounds (medians; $(chromium --version 2>/dev/null)," \
+    "WebKitGTK $(pkg-config --modversion webkit2gtk-4.1))"
+  echo
+  python3 "$root/tools/load-bench/load_bench.py" --report "$results" \
+    --size "client=$client" --size "minimal=$minimal"
+  rm -f "$results"
+  echo "- machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+    "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)," \
+    "$(date -u '+%Y-%m-%d %H:%M UTC'), clock ticks $(getconf CLK_TCK)/s"
+}
 
-size=$(stat -c %s "$(client_exe)")
-minimal_size=$(stat -c %s "$(minimal_exe)")
-size_mb=$(awk -v s="$size" 'BEGIN { printf "%.2f", s / 1048576 }')
-imports=$(x86_64-w64-mingw32-objdump -p "$(client_exe)" | awk '/DLL Name:/ { print $3 }' | sort -f)
-import_list=$(echo "$imports" | paste -sd, -)
-imports_ok=yes
-# Only system DLLs: no loader of the web engine, no runtime of the compiler.
-if echo "$imports" | grep -qiE 'webview2|libstdc|libgcc|winpthread'; then imports_ok=NO; fi
-echo "$imports" | grep -qix comctl32.dll || imports_ok=NO
-
-log "asset request vs bare decompression"
-assets_ratio=$("$root/assets/bench/handler_ratio.sh" "$linux_build/assets/bench/assets_handler_benchmark" 5 2>/dev/null |
-  first_number_after "handler / bare decompression (median CPU time):")
-log "channel refusal vs bare JSON parse"
-channel_ratio=$("$linux_build/bridge/bridge_channel_benchmark" --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 2>/dev/null |
-  first_number_after "channel handler / bare JSON parse:")
-log "page round trip vs bare fetch"
-roundtrip=$(ORVIX_BUILD_DIR="$linux_build" node "$root/tests/browser/perf/roundtrip.mjs" 300 2>/dev/null || true)
-roundtrip_ratio=$(echo "$roundtrip" | first_number_after "ratio:")
-invoke_ms=$(echo "$roundtrip" | first_number_after "invoke -> refusal median:")
-fetch_ms=$(echo "$roundtrip" | first_number_after "bare fetch median:")
-
-header
-startup_rows
-row "idle CPU over 10 s, clock ticks" "$idle_ticks" "" "" "0" "$(met "$idle_ticks" 0)"
-row "executable size, MB (peer: minimal program)" "$size_mb" \
-  "$(awk -v s="$minimal_size" 'BEGIN { printf "%.2f", s / 1048576 }')" "" "<= 1.5" "$(met "$size_mb" 1.5)"
-row "asset request / bare Brotli decompression" "" "" "$assets_ratio" "<= 1.5x" "$(met "$assets_ratio" 1.5)"
-row "channel refusal / bare JSON parse" "" "" "$channel_ratio" "<= 3x" "$(met "$channel_ratio" 3)"
-row "page round trip / bare fetch, median ms" "$invoke_ms" "$fetch_ms" "$roundtrip_ratio" "<= 1.3x" \
-  "$(met "$roundtrip_ratio" 1.3)"
-echo
-echo "imports ($imports_ok: system DLLs only, COMCTL32 among them): $import_list"
-startup_details
-machine
+for edition in "${editions[@]}"; do
+  "${edition}_bench"
+done

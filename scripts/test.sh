@@ -4,13 +4,16 @@
 #   fuzz smoke runs, and the concurrent parts under ThreadSanitizer,
 #   3. page scripts in Debian's Chromium, 4. the Linux client on WebKitGTK
 #   end to end in a private namespace, 5. Windows tests and system tests of
-#   the executable under Wine on a private Xvfb display.
-# usage: scripts/test.sh [level...]   levels: linux clang tsan browser webkit windows
+#   the executable under Wine on a private Xvfb display, 6. the Linux
+#   edition's Debian package: lintian, installed with apt-get, started from its
+#   desktop entry in the private test world, removed (root; leaves the machine
+#   as it was).
+# usage: scripts/test.sh [level...]   levels: linux clang tsan browser webkit windows package
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 levels=("$@")
-[ ${#levels[@]} -gt 0 ] || levels=(linux clang tsan browser webkit windows)
+[ ${#levels[@]} -gt 0 ] || levels=(linux clang tsan browser webkit windows package)
 
 "$root/scripts/setup.sh"
 
@@ -59,6 +62,14 @@ windows_level() {
     "$root/scripts/wine-env.sh" run ctest --preset windows
 }
 
+package_level() {
+  local deb
+  deb=$("$root/installer/linux/deb-name.sh")
+  cmake --preset linux >/dev/null && cmake --build --preset linux --target deb orvix-x11-close &&
+    "$root/installer/linux/tests/deb_install_test.sh" "$root/build/linux/packages/$deb" \
+      "$root/build/linux/tests/system/orvix-x11-close"
+}
+
 for level in "${levels[@]}"; do
   case "$level" in
     linux) run_level "native unit tests (g++)" cmake_level linux ;;
@@ -71,6 +82,7 @@ for level in "${levels[@]}"; do
       ;;
     webkit) run_level "the Linux client on WebKitGTK" webkit_level ;;
     windows) run_level "Windows tests under Wine" windows_level ;;
+    package) run_level "Debian package installed, started, removed" package_level ;;
     *) echo "unknown level: $level" >&2; exit 2 ;;
   esac
 done
