@@ -59,6 +59,19 @@ clients="$hive\\Software\\Microsoft\\EdgeUpdate\\Clients\\$client_id"
 
 reg() { wine reg "$@" /reg:32 </dev/null >/dev/null 2>&1; }
 
+# A write that must happen. On a busy machine a Wine program now and then fails
+# to start at all, which says nothing about the registry: such a write is
+# tried again, and a write that keeps failing is named on standard error.
+reg_write() {
+  local attempt
+  for attempt in 1 2 3; do
+    reg "$@" && return 0
+    [ "$attempt" = 3 ] || sleep 1
+  done
+  echo "register-runtime.sh: wine reg $* failed three times" >&2
+  return 1
+}
+
 if [ "$unregister" = yes ]; then
   # Deleting a key that is not there is not an error here.
   reg delete "$client_state" /f || true
@@ -77,7 +90,7 @@ windows_folder=$(winepath -w "$folder" 2>/dev/null | tr -d '\r')
 windows_parent=$(winepath -w "$(dirname "$folder")" 2>/dev/null | tr -d '\r')
 [ -n "$windows_folder" ] || { echo "register-runtime.sh: winepath failed for $folder" >&2; exit 1; }
 
-reg add "$client_state" /v EBWebView /t REG_SZ /d "$windows_folder" /f
-reg add "$clients" /v pv /t REG_SZ /d "$version" /f
-reg add "$clients" /v location /t REG_SZ /d "$windows_parent" /f
-reg add "$clients" /v name /t REG_SZ /d "VelmoraAI development runtime" /f
+reg_write add "$client_state" /v EBWebView /t REG_SZ /d "$windows_folder" /f
+reg_write add "$clients" /v pv /t REG_SZ /d "$version" /f
+reg_write add "$clients" /v location /t REG_SZ /d "$windows_parent" /f
+reg_write add "$clients" /v name /t REG_SZ /d "VelmoraAI development runtime" /f
