@@ -49,8 +49,8 @@ descendants() {
 # Scenario: the window at a GDK scale, asked to close as a window manager does.
 window_at_scale() {
   local scale=$1 size=$2 minimum=$3
-  # No accessibility bus on a test display: without this the web engine's
-  # page process warns that it found none.
+  # No accessibility bus on a test display: without this the client's own
+  # toolkit warns that it found none.
   NO_AT_BRIDGE=1 GDK_SCALE=$scale "$client" 2>"$work/stderr-$scale.txt" &
   local pid=$!
   local id
@@ -65,12 +65,15 @@ window_at_scale() {
   "$x11_close" "$id"
   wait_for_exit $pid 20
   check "closing exits 0 at scale $scale" 0 $?
-  # The client's own output. The web engine's page process, when the window
-  # closes while it is still starting, may add a GLib warning of its own
-  # ("(WebKitWebProcess:2): GLib-GObject-CRITICAL ..."); that line is the
-  # engine's, not the client's.
+  # The client's own output. The web engine's page process logs through GLib
+  # on its own account, in both of GLib's forms: with a log domain
+  # ("(WebKitWebProcess:2): GLib-GObject-CRITICAL ..." when the window closes
+  # while it is still starting) and without one ("** (WebKitWebProcess:2):
+  # WARNING **: Can't connect to a11y bus ..." on a display with no session
+  # bus, which NO_AT_BRIDGE does not reach inside the engine's sandbox). Those
+  # lines are the engine's, not the client's.
   check "nothing on standard error at scale $scale" "" \
-    "$(grep -v -e '^$' -e '^(WebKit[A-Za-z]*Process:[0-9]*): ' "$work/stderr-$scale.txt")"
+    "$(grep -v -E -e '^$' -e '^(\*\* )?\(WebKit[A-Za-z]*Process:[0-9]+\): ' "$work/stderr-$scale.txt")"
   # The web engine's processes end on their own once the client has gone,
   # a moment later.
   local left=
