@@ -8,23 +8,26 @@
 #include "host/engine/profile_folder.h"
 #include "host/engine/sandbox_refusal.h"
 #include "host/engine/window_options.h"
-#include "host/gtk/bridge_hooks.h"
 #include "host/gtk/desktop_theme_watch.h"
 #include "host/gtk/native_window_ref.h"
 #include "host/gtk/sandbox_check.h"
+#include "host/gtk/web_view.h"
+#include "host/shell/view_slot.h"
+#include "host/wiring/web_view_wiring.h"
+#include "manifest/app_context.h"
 #include "platform/form.h"
 
 namespace orvix::host::gtk {
 namespace {
 
-class AppWebview final : public Webview {
- public:
-  explicit AppWebview(std::shared_ptr<LiveView> live) : live_(std::move(live)) {}
-  ~AppWebview() override { live_->view.reset(); }
+using LiveWebView = ViewSlot<WebView>;
 
- private:
-  std::shared_ptr<LiveView> live_;
-};
+CustomScheme engine_scheme(WiredScheme scheme) {
+  return {std::move(scheme.name), [handle = std::move(scheme.handle)](
+                                      std::string_view, HttpRequest http, Responder respond) {
+            handle(std::move(http), std::move(respond));
+          }};
+}
 
 std::optional<std::string> environment(const char* name) {
   const char* value = g_getenv(name);
@@ -76,19 +79,14 @@ Result<std::unique_ptr<Webview>> create_app_webview(const WebviewRequest& reques
   auto setup = setup_for(request, options);
   if (!setup) return Error{setup.error()};
 
-  auto live = std::make_shared<LiveView>();
-  MainThreadQueue* main_thread = &request.main_thread;
-  WindowHandle* window = &request.window;
-  auto hooks = bridge_hooks(
-      {request.context, options, request.window.label(), request.invoke_key, live,
-       // A refused post leaves the page's promise pending; nothing else to do.
-       [main_thread](std::function<void()> work) { (void)main_thread->post(std::move(work)); },
-       [window](WindowEvent event) { window->report_event(std::move(event)); }});
-  if (!hooks) return Error{hooks.error()};
-  auto view = WebView::create(std::move(*setup), std::move(*hooks));
+  auto live = std::make_shared<LiveWebView>();
+  auto wiring = wire_web_view(request, options, live);
+  if (!wiring) return Error{wiring.error()};
+  auto view = WebView::create(std::move(*setup),
+                              with_schemes<CustomScheme>(std::move(*wiring), engine_scheme));
   if (!view) return Error{view.error()};
   live->view = std::move(*view);
-  return std::unique_ptr<Webview>(new AppWebview(std::move(live)));
+  return std::unique_ptr<Webview>(new OwnedWebview<WebView>(std::move(live)));
 }
 
 }  // namespace

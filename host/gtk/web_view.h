@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "host/engine/engine_hooks.h"
 #include "host/engine/web_view_decisions.h"
 #include "host/engine/web_view_options.h"
 #include "host/gtk/file_drops.h"
@@ -22,21 +23,9 @@
 
 namespace orvix::host::gtk {
 
-// What the shell plugs into a web view.
-struct WebViewHooks {
-  std::vector<CustomScheme> schemes;
-  // Installed first: the page's way to post a message.
-  std::string ipc_script;
-  // Installed after it, in this order, in every frame before the page's own
-  // scripts.
-  std::vector<std::string> page_scripts;
-  // (URL of the sending page, message text).
-  std::function<void(std::string_view source, std::string_view message)> on_message;
-  std::vector<NavigationHook> navigation_hooks;
-  std::function<void(PageLoad, std::string_view url)> on_page_load;
-  DownloadHook on_download;  // absent: saved where proposed, under a free name
-  DragListener on_drag;
-};
+// What the shell plugs into a web view. Without a download hook a download
+// is saved where the engine proposes, under a free name.
+using WebViewHooks = EngineHooks<CustomScheme>;
 
 struct WebViewSetup {
   // Where the view goes: the window's content container.

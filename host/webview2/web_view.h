@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "host/engine/engine_hooks.h"
 #include "host/engine/web_view_decisions.h"
 #include "host/engine/web_view_options.h"
 #include "host/webview2/abi.h"
@@ -25,21 +26,7 @@
 namespace orvix::host::webview2 {
 
 // What the shell plugs into a web view.
-struct WebViewHooks {
-  std::vector<CustomScheme> schemes;
-  // Installed first, ahead of the message handler: the page's way to post.
-  std::string ipc_script;
-  // Installed after the custom schemes, in this order.
-  std::vector<std::string> page_scripts;
-  // (source URL of the sending document, message text).
-  std::function<void(std::string_view source, std::string_view message)> on_message;
-  // The application's own hook first, then one per plug-in in registration
-  // order.
-  std::vector<NavigationHook> navigation_hooks;
-  std::function<void(PageLoad, std::string_view url)> on_page_load;
-  DownloadHook on_download;  // absent: save where the engine proposes
-  DragListener on_drag;
-};
+using WebViewHooks = EngineHooks<CustomScheme>;
 
 struct WebViewSetup {
   HWND main_window = nullptr;
