@@ -24,8 +24,7 @@ std::string gtk_theme_name() {
   if (GtkSettings* settings = gtk_settings_get_default()) {
     g_object_get(settings, "gtk-theme-name", &name, nullptr);
   }
-  std::string text = name ? name : "";
-  g_free(name);
+  std::string text = take_string(name);
   // GTK_THEME ("Adwaita:dark") overrides the setting for this program.
   if (const char* forced = g_getenv("GTK_THEME")) text = forced;
   return text;
@@ -34,16 +33,12 @@ std::string gtk_theme_name() {
 // The number inside however many variant layers the portal wraps it in
 // (Read wraps twice, ReadOne and the change signal once).
 std::optional<uint32_t> color_scheme_of(GVariant* value) {
-  GVariant* current = g_variant_ref(value);
-  while (g_variant_is_of_type(current, G_VARIANT_TYPE_VARIANT)) {
-    GVariant* inner = g_variant_get_variant(current);
-    g_variant_unref(current);
-    current = inner;
+  GVariantPtr current(g_variant_ref(value));
+  while (g_variant_is_of_type(current.get(), G_VARIANT_TYPE_VARIANT)) {
+    current.reset(g_variant_get_variant(current.get()));
   }
-  std::optional<uint32_t> scheme;
-  if (g_variant_is_of_type(current, G_VARIANT_TYPE_UINT32)) scheme = g_variant_get_uint32(current);
-  g_variant_unref(current);
-  return scheme;
+  if (!g_variant_is_of_type(current.get(), G_VARIANT_TYPE_UINT32)) return std::nullopt;
+  return g_variant_get_uint32(current.get());
 }
 
 }  // namespace
@@ -73,19 +68,16 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Weak> weak(static_cast<Weak*>(data));
   guarded_void([&] {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    if (!reply) {
-      g_error_free(error);  // no portal, or one without the key: the theme name decides
-      return;
-    }
-    auto state = weak->lock();
-    if (state) {
-      GVariant* value = g_variant_get_child_value(reply, 0);
-      state->portal = color_scheme_of(value);
-      g_variant_unref(value);
+    const GVariantPtr reply(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error));
+    // No portal, or one without the key: the theme name decides.
+    const GErrorPtr failed(error);
+    if (!reply) return;
+    if (auto state = weak->lock()) {
+      const GVariantPtr value(g_variant_get_child_value(reply.get(), 0));
+      state->portal = color_scheme_of(value.get());
       state->update();
     }
-    g_variant_unref(reply);
   });
 }
 
@@ -105,11 +97,11 @@ void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gcha
     const gchar* key = nullptr;
     GVariant* value = nullptr;
     g_variant_get(parameters, "(&s&sv)", &space, &key, &value);
+    const GVariantPtr owned(value);
     if (g_strcmp0(space, kAppearance.c_str()) == 0 && g_strcmp0(key, kColorScheme.c_str()) == 0) {
       state->portal = color_scheme_of(value);
       state->update();
     }
-    g_variant_unref(value);
   });
 }
 

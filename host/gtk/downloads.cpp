@@ -7,16 +7,14 @@
 #include <optional>
 
 #include "host/engine/download_name.h"
+#include "host/gtk/gobject_ptr.h"
 #include "host/gtk/signal_guard.h"
 
 namespace orvix::host::gtk {
 namespace {
 
 std::string join(const std::string& folder, const std::string& name) {
-  char* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
-  std::string joined = path;
-  g_free(path);
-  return joined;
+  return take_string(g_build_filename(folder.c_str(), name.c_str(), nullptr));
 }
 
 // Creates the first free numbered file for `name` in `folder`; its path.
@@ -57,11 +55,8 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
       webkit_download_cancel(download);
       return TRUE;
     }
-    char* dir = g_path_get_dirname(decision.path.c_str());
-    char* base = g_path_get_basename(decision.path.c_str());
-    auto claimed = claim_file(dir, base);
-    g_free(dir);
-    g_free(base);
+    auto claimed = claim_file(take_string(g_path_get_dirname(decision.path.c_str())),
+                              take_string(g_path_get_basename(decision.path.c_str())));
     if (!claimed) {
       webkit_download_cancel(download);
       return TRUE;

@@ -4,6 +4,9 @@
 
 #include <glib-object.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace orvix::host::gtk {
@@ -41,6 +44,29 @@ class GObjectPtr {
   explicit GObjectPtr(T* object) : object_(object) {}
   T* object_ = nullptr;
 };
+
+// What GLib hands over that is not a GObject, released with its own call.
+template <auto Release>
+struct GLibRelease {
+  template <typename T>
+  void operator()(T* value) const {
+    Release(value);
+  }
+};
+template <typename T, auto Release>
+using GLibPtr = std::unique_ptr<T, GLibRelease<Release>>;
+
+using GCharPtr = GLibPtr<gchar, g_free>;
+using GErrorPtr = GLibPtr<GError, g_error_free>;
+using GVariantPtr = GLibPtr<GVariant, g_variant_unref>;
+using GBytesPtr = GLibPtr<GBytes, g_bytes_unref>;
+
+// The text of a string GLib hands over, which is freed once copied;
+// `fallback` when there is none.
+inline std::string take_string(gchar* text, std::string_view fallback = {}) {
+  const GCharPtr owned(text);
+  return owned ? std::string(owned.get()) : std::string(fallback);
+}
 
 // One reference to a GSource; destroying the owner also takes the source out
 // of its main context, so that its callback can no longer run.

@@ -14,7 +14,7 @@ GtkSettings* toolkit_settings() { return gtk_settings_get_default(); }
 // The window keeps its own references to the images; ours end here.
 void set_icon_list(GtkWindow* window, std::span<const IconImage> icons) {
   std::vector<GObjectPtr<GdkPixbuf>> images;
-  GList* list = nullptr;
+  GLibPtr<GList, g_list_free> list;
   for (const IconImage& icon : icons) {
     if (icon.rgba.size() < static_cast<size_t>(icon.width) * icon.height * 4) continue;
     // The pixels are read-only data of the program: nothing to free.
@@ -22,11 +22,10 @@ void set_icon_list(GtkWindow* window, std::span<const IconImage> icons) {
         icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
         static_cast<int>(icon.height), static_cast<int>(icon.width * 4), nullptr, nullptr));
     if (!image) continue;
-    list = g_list_append(list, image.get());
+    list.reset(g_list_append(list.release(), image.get()));
     images.push_back(std::move(image));
   }
-  if (list) gtk_window_set_icon_list(window, list);
-  g_list_free(list);
+  if (list) gtk_window_set_icon_list(window, list.get());
 }
 
 }  // namespace
@@ -114,9 +113,7 @@ Theme NativeWindow::current_theme() const {
     g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
                  &name, nullptr);
   }
-  const Theme theme = toolkit_theme(preferred_theme_, prefer_dark, name ? name : "");
-  g_free(name);
-  return theme;
+  return toolkit_theme(preferred_theme_, prefer_dark, take_string(name));
 }
 
 void NativeWindow::add_event_listener(WindowEventListener listener) {

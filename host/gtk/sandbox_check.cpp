@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/engine/sandbox_refusal.h"
+#include "host/gtk/gobject_ptr.h"
 
 namespace orvix::host::gtk {
 
@@ -32,16 +33,13 @@ Status check_sandbox() {
   const gboolean ran =
       g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
                    nullptr, nullptr, &err, &status, &error);
-  std::optional<std::string> refusal;
-  if (!ran) {
-    refusal = error->message;
-    g_error_free(error);
-  } else if (!g_spawn_check_wait_status(status, nullptr)) {
+  const GErrorPtr failed(error);
+  const std::string output = take_string(err);
+  if (!ran) return Error{std::string(failed->message)};
+  if (!g_spawn_check_wait_status(status, nullptr)) {
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : status;
-    refusal = sandbox_refusal_reason(err ? err : "", code);
+    return Error{sandbox_refusal_reason(output, code)};
   }
-  g_free(err);
-  if (refusal) return Error{*refusal};
   return ok_status();
 }
 

@@ -23,10 +23,9 @@ constexpr char kRoutingKey[] = "orvix-scheme-routing";
 using Request = std::shared_ptr<GObjectPtr<WebKitURISchemeRequest>>;
 
 void finish(const Request& request, const EngineResponse& answer) {
-  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+  const GBytesPtr bytes(g_bytes_new(answer.body.data(), answer.body.size()));
   GObjectPtr<GInputStream> stream =
-      GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
+      GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   GObjectPtr<WebKitURISchemeResponse> response = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status),

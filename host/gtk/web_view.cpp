@@ -19,11 +19,10 @@ WebKitWebContext* profile_context(const WebViewSetup& setup) {
   static std::map<std::string, Context> contexts;
   auto& context = contexts[setup.data_folder];
   if (context) return context.get();
-  WebKitWebsiteDataManager* manager =
+  const auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
       webkit_website_data_manager_new("base-data-directory", setup.data_folder.c_str(),
-                                      "base-cache-directory", setup.cache_folder.c_str(), nullptr);
-  context = Context::adopt(webkit_web_context_new_with_website_data_manager(manager));
-  g_object_unref(manager);
+                                      "base-cache-directory", setup.cache_folder.c_str(), nullptr));
+  context = Context::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
   // Page processes run sandboxed; start-up has checked that the system
   // allows it (sandbox_check.h).
   webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
@@ -58,11 +57,10 @@ GObjectPtr<WebKitSettings> engine_settings(const WebViewOptions& options) {
 GObjectPtr<WebKitUserContentManager> page_scripts(const WebViewHooks& hooks) {
   auto manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   auto add = [&](const std::string& source) {
-    WebKitUserScript* script =
+    const GLibPtr<WebKitUserScript, webkit_user_script_unref> script(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager.get(), script);
-    webkit_user_script_unref(script);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager.get(), script.get());
   };
   add(hooks.ipc_script);
   for (const auto& source : hooks.page_scripts) add(source);
@@ -130,12 +128,11 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     // Only text messages are bridge requests; anything else is dropped.
     if (!handlers || !handlers->on_message || !jsc_value_is_string(value) || *handlers->closed)
       return;
-    char* text = jsc_value_to_string(value);
+    const std::string text = take_string(jsc_value_to_string(value));
     // The engine does not say which frame posted; the page's URL stands for
     // it, which keeps every message of a remote page remote.
     const char* source = webkit_web_view_get_uri(handlers->view);
-    handlers->on_message(source ? source : "", text ? text : "");
-    g_free(text);
+    handlers->on_message(source ? source : "", text);
   });
 }
 
@@ -152,18 +149,13 @@ void on_evaluated(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Evaluation> evaluation(static_cast<Evaluation*>(data));
   guarded_void([&] {
     GError* error = nullptr;
-    JSCValue* value =
-        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    if (!value) {
-      g_error_free(error);
-      return;
-    }
+    const auto value = GObjectPtr<JSCValue>::adopt(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error));
+    const GErrorPtr failed(error);
+    if (!value) return;
     if (evaluation->on_result && !*evaluation->closed) {
-      char* json = jsc_value_to_json(value, 0);
-      evaluation->on_result(json ? json : "null");
-      g_free(json);
+      evaluation->on_result(take_string(jsc_value_to_json(value.get(), 0), "null"));
     }
-    g_object_unref(value);
   });
 }
 
