@@ -51,7 +51,18 @@ start_client() {
   [ -n "$main" ] || { echo "FAIL the main window did not appear"; show_tail "$stderr_file"; exit 1; }
   local deadline=$((SECONDS + 120))
   while [ "$(site_hits /next)" -le "$asked" ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-  [ "$(site_hits /next)" -gt "$asked" ] || { echo "FAIL the runner page did not load"; show_tail "$stderr_file"; exit 1; }
+  [ "$(site_hits /next)" -gt "$asked" ] || runner_missing
+}
+
+# What there is to see when the runner page never asked for its next page:
+# whether the site was reached at all, and which of the engine's processes
+# run.
+runner_missing() {
+  echo "FAIL the runner page did not load"
+  echo "     the site was asked for / $(site_hits /) times"
+  commands | sed 's/^/     | /'
+  show_tail "$stderr_file"
+  exit 1
 }
 
 # The processes of this client: it and everything it started.
