@@ -9,6 +9,10 @@ namespace orvix {
 std::string_view project_relative_path(std::string_view path) {
   constexpr std::string_view kRoot = ORVIX_SOURCE_ROOT;
   if (path.starts_with(kRoot)) path.remove_prefix(kRoot.size());
+  // A compiler cache that rewrites the project's absolute paths hands the
+  // compiler paths relative to the build folder, which lies inside the
+  // project ("../../base/fatal.cpp").
+  while (path.starts_with("../")) path.remove_prefix(3);
   return path;
 }
 

@@ -19,8 +19,11 @@ TEST(FatalReport, NamesThreadLocationAndMessage) {
   EXPECT_EQ(report, expected_head + "Failed to setup app: no runtime\n");
 }
 
-TEST(FatalReport, KeepsPathsOutsideTheProject) {
+TEST(FatalReport, ProjectRelativePaths) {
   EXPECT_EQ(project_relative_path("/usr/include/foo.h"), "/usr/include/foo.h");
+  EXPECT_EQ(project_relative_path(ORVIX_TEST_SOURCE_ROOT "base/fatal.cpp"), "base/fatal.cpp");
+  // As a compiler cache that rewrites absolute paths hands them over.
+  EXPECT_EQ(project_relative_path("../../base/fatal.cpp"), "base/fatal.cpp");
 }
 
 std::string report_of(std::exception_ptr error, SourceLocation where) {
