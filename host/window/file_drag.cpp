@@ -1,5 +1,7 @@
 #include "host/window/file_drag.h"
 
+#include "base/text.h"
+
 namespace orvix::host {
 
 FileDragTracker::Step FileDragTracker::motion(PhysicalPosition position) {
@@ -75,13 +77,6 @@ FileDragTracker::Step FileDragTracker::drop(PhysicalPosition position) {
 
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::string> local_path(std::string_view uri) {
   constexpr std::string_view kPrefix = "file://";
   if (uri.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
@@ -89,17 +84,8 @@ std::optional<std::string> local_path(std::string_view uri) {
   // "file://localhost/x" names this machine too; any other host does not.
   if (uri.substr(0, 9) == "localhost") uri.remove_prefix(9);
   if (uri.empty() || uri.front() != '/') return std::nullopt;
-  std::string path;
-  for (size_t i = 0; i < uri.size(); ++i) {
-    if (uri[i] == '%' && i + 2 < uri.size() && hex_value(uri[i + 1]) >= 0 &&
-        hex_value(uri[i + 2]) >= 0) {
-      path.push_back(static_cast<char>(hex_value(uri[i + 1]) * 16 + hex_value(uri[i + 2])));
-      i += 2;
-    } else {
-      path.push_back(uri[i]);
-    }
-  }
-  return path;
+  // A path is bytes, whatever their encoding: decoded, not repaired.
+  return percent_decode_bytes(uri);
 }
 
 }  // namespace
