@@ -10,8 +10,8 @@
 #     (which GnuTLS reads) gains a test CA made here, both bind-mounted;
 #   - the fixture site serves HTTPS on 127.0.0.1:443 with a certificate of
 #     that CA;
-#   - a private Xvfb display and a private session bus with a stand-in for
-#     the desktop portal's Settings;
+#   - a private Xvfb display (its socket folder mounted afresh) and a private
+#     session bus with a stand-in for the desktop portal's Settings;
 #   - HOME and the XDG folders (profile, cache, Downloads) in the run's
 #     temporary folder.
 # Nothing of this reaches the machine outside the namespaces.
@@ -52,6 +52,9 @@ start_world() {
   world=$(mktemp -d /tmp/orvix-webkit.XXXXXX)
   # Our mounts stay in this namespace.
   mount --make-rprivate /
+  # So does the display's socket: in the machine's shared socket folder,
+  # another world's display server could remove it as stale.
+  mkdir -p /tmp/.X11-unix && mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
   ip link set lo up
   ip addr add 192.0.2.1/32 dev lo
 
