@@ -14,9 +14,8 @@
 
 namespace orvix::host {
 
-template <class Scheme>
-struct EngineHooks {
-  std::vector<Scheme> schemes;
+// Everything but the custom schemes: the same in every engine's form.
+struct PageHooks {
   // Installed first, ahead of the message handler: the page's way to post.
   std::string ipc_script;
   // Installed after it and the custom schemes, in this order, in every frame
@@ -33,19 +32,18 @@ struct EngineHooks {
   std::function<void(WindowEvent)> on_drag;
 };
 
+template <class Scheme>
+struct EngineHooks : PageHooks {
+  std::vector<Scheme> schemes;
+};
+
 // The same hooks with each scheme turned into another engine's form by
 // `adapt`.
 template <class To, class From, class Adapt>
 EngineHooks<To> with_schemes(EngineHooks<From> from, Adapt adapt) {
   EngineHooks<To> to;
+  static_cast<PageHooks&>(to) = std::move(static_cast<PageHooks&>(from));
   for (auto& scheme : from.schemes) to.schemes.push_back(adapt(std::move(scheme)));
-  to.ipc_script = std::move(from.ipc_script);
-  to.page_scripts = std::move(from.page_scripts);
-  to.on_message = std::move(from.on_message);
-  to.navigation_hooks = std::move(from.navigation_hooks);
-  to.on_page_load = std::move(from.on_page_load);
-  to.on_download = std::move(from.on_download);
-  to.on_drag = std::move(from.on_drag);
   return to;
 }
 
