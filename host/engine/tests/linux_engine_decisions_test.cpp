@@ -51,6 +51,26 @@ TEST(EngineLanguages, LocaleNamesBecomeLanguageTags) {
   EXPECT_EQ(engine_languages({}), std::vector<std::string>{});
 }
 
+TEST(UiLanguage, FirstLanguageWithTextsDecides) {
+  using L = UiLanguage;
+  const std::pair<std::vector<std::string>, L> cases[] = {
+      {{"zh_CN.UTF-8", "zh_CN", "zh", "C"}, L::SimplifiedChinese},
+      {{"zh_SG.UTF-8"}, L::SimplifiedChinese},
+      {{"zh"}, L::SimplifiedChinese},
+      {{"zh_TW.UTF-8", "zh_TW", "zh"}, L::English},
+      {{"zh_HK"}, L::English},
+      {{"en_US.UTF-8", "zh_CN"}, L::English},
+      // A language without texts is passed over for the next one.
+      {{"de_DE.UTF-8", "de", "zh_CN"}, L::SimplifiedChinese},
+      {{"de_DE.UTF-8", "de"}, L::English},
+      {{"C.UTF-8", "C"}, L::English},
+      {{}, L::English},
+  };
+  for (const auto& [names, expected] : cases) {
+    EXPECT_EQ(ui_language(names), expected) << (names.empty() ? "(none)" : names.front());
+  }
+}
+
 TEST(WebKitSettingsPlan, MainWindow) {
   const std::vector<WebKitProperty> expected = {
       {"enable-developer-extras", false},
