@@ -6,9 +6,10 @@
 # CA); the apt-source package installed, `apt-get update`, `apt-get install`
 # of the client; a newer version published and installed by
 # `apt-get upgrade` while the client runs, which then closes with exit code
-# 0; a Packages index changed after signing and a repository signed by
-# another key both refused, the installed version kept; the apt-source
-# package removed, and no trace of the repository left in apt.
+# 0; forged indices and a repository signed by another key refused, the
+# installed version kept; the apt-source package removed, and no trace of the
+# repository left in apt. Also: publishing without a key of one's own uses a
+# throw-away key and keeps its apt-source package out of the repository.
 #
 # Root only. The world's /usr, /etc and /var are overlays
 # (system_overlay.sh): the machine's package database, apt's state and /etc
@@ -90,6 +91,18 @@ log "publishing $first"
 source_deb=$(release_publish "$deb") || { cat "$world/publish.log" >&2; fail "publishing $first failed"; }
 log "lintian $(basename "$source_deb")"
 lintian --fail-on error,warning "$source_deb" || fail "lintian reports on $(basename "$source_deb")"
+
+# Without a key of its own a run signs with a throw-away key, says so, and
+# keeps the apt-source package carrying that key out of the pool.
+log "publishing without a signing key"
+scratch=$world/throw-away
+env -u ORVIX_APT_SIGNING_KEY "$publish" "$scratch" "$files" "$deb" >/dev/null 2>"$world/throw-away.log" ||
+  { cat "$world/throw-away.log" >&2; fail "publishing without a signing key failed"; }
+grep -q 'throw-away key' "$world/throw-away.log" || fail "no word of the throw-away key: $(cat "$world/throw-away.log")"
+[ -z "$(find "$scratch/pool" -name "${source_package}_*")" ] || fail "the throw-away key's apt-source package is in the pool"
+compgen -G "$scratch-throw-away-key/${source_package}_*.deb" >/dev/null || fail "no apt-source package beside the repository"
+gpgv --keyring "$scratch/$client_package-archive-keyring.gpg" "$scratch/dists/$(setting suite)/InRelease" 2>/dev/null ||
+  fail "the throw-away repository's InRelease is not signed by its key"
 
 # The repository at its address.
 mkdir -p "$world/www$(dirname "$path")"
@@ -178,7 +191,8 @@ changed_release() {
   forge_index
   apt-ftparchive -o APT::FTPArchive::Release::Suite="$(setting suite)" release "$(dirname "$release")" \
     >"$world/Release" && mv "$world/Release" "$release"
-  local signed=$(dirname "$release")/InRelease
+  local signed
+  signed=$(dirname "$release")/InRelease
   { sed '/^$/q' "$signed"; cat "$release"; sed -n '/^-----BEGIN PGP SIGNATURE-----$/,$p' "$signed"; } \
     >"$world/InRelease" && mv "$world/InRelease" "$signed"
 }
@@ -217,4 +231,4 @@ apt purge "$client_package" >"$world/remove.log" 2>&1 || { cat "$world/remove.lo
 [ "$(find "$HOME" -path "*/$identifier*" | sort)" = "$profile" ] || fail "purging the client changed the profile"
 
 echo "PASS: $client_package $first from its signed repository over HTTPS, $second by apt-get upgrade" \
-  "while running (exit code 0), a changed index and another key refused, the source removed without a trace"
+  "while running (exit code 0), forged indices and another key refused, the source removed without a trace"
