@@ -12,18 +12,14 @@
 # throw-away key and keeps its apt-source package out of the repository.
 #
 # Root only. The world's /usr, /etc and /var are overlays
-# (system_overlay.sh): the machine's package database, apt's state and /etc
+# (package_world.sh): the machine's package database, apt's state and /etc
 # stay exactly as they were.
 #
 # usage: apt_repository_test.sh <client.deb> <apt-source folder> <orvix-x11-close>
 set -euo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-# shellcheck source=../../../tests/webkit/world.sh
-source "$src/tests/webkit/world.sh"
-# shellcheck source=system_overlay.sh
-source "$src/installer/linux/tests/system_overlay.sh"
-# shellcheck source=client_session.sh
-source "$src/installer/linux/tests/client_session.sh"
+# shellcheck source=package_world.sh
+source "$src/installer/linux/tests/package_world.sh"
 enter_package_world "$0" "$@"
 
 deb=$(realpath "$1")
@@ -34,9 +30,7 @@ setting() { sed -n "s/^$1=//p" "$files/repository"; }
 client_package=$(setting client)
 source_package=$(setting package)
 address=$(setting address)
-fail() { echo "FAIL: $*" >&2; exit 1; }
 log() { echo "apt-test: $*" >&2; }
-apt() { DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@"; }
 version_of() { dpkg-query -W -f='${Status} ${Version}' "$1" 2>/dev/null | sed -n 's/^install ok installed //p'; }
 
 world=

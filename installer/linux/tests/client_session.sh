@@ -2,7 +2,7 @@
 # One session of an installed client in the world (after start_world, with
 # the scenarios of this folder): started from a command line as a launcher
 # would, shown the page /s/shown.html, closed as a window manager closes it.
-# Callers define fail and trap a kill of "$client" (its process group).
+# Callers trap a kill of "$client" (its process group).
 
 # shellcheck disable=SC2154 # world comes from start_world
 site() { curl -sS --fail --cacert "$world/ca.pem" "$@"; }

@@ -6,25 +6,19 @@
 # then removes the package and checks that none of its files remain while the
 # user's profile does. Root only (apt-get, the world's namespaces). The
 # package database, /usr, /etc and /var are overlays of the world
-# (system_overlay.sh), so the machine is left exactly as it was found.
+# (package_world.sh), so the machine is left exactly as it was found.
 #
 # usage: deb_install_test.sh <package.deb> <orvix-x11-close>
 set -euo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-# shellcheck source=../../../tests/webkit/world.sh
-source "$src/tests/webkit/world.sh"
-# shellcheck source=system_overlay.sh
-source "$src/installer/linux/tests/system_overlay.sh"
-# shellcheck source=client_session.sh
-source "$src/installer/linux/tests/client_session.sh"
+# shellcheck source=package_world.sh
+source "$src/installer/linux/tests/package_world.sh"
 enter_package_world "$0" "$@"
 
 deb=$(realpath "$1")
 close_tool=$(realpath "$2")
 package=$(dpkg-deb -f "$deb" Package)
-fail() { echo "FAIL: $*" >&2; exit 1; }
 log() { echo "deb-test: $*" >&2; }
-apt() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@"; }
 installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; }
 
 # A package already on the machine is somebody's: neither replace nor remove it.

@@ -1,5 +1,7 @@
 # shellcheck shell=bash
-# Keeps a package test's changes to the system inside its world: the
+# The world of the package tests: the webkit tests' world (world.sh) with
+# a session of the installed client (client_session.sh), and
+# keeps a package test's changes to the system inside its world: the
 # package database, apt's state and configuration, and everything dpkg and
 # its triggers write (/usr, /etc, /var) become overlays whose upper layers
 # live in a tmpfs of the world's own mount namespace, gone when it ends.
@@ -8,6 +10,14 @@
 #
 # Use: enter_package_world "$0" "$@" in place of enter_world, then
 # overlay_system before start_world.
+
+# shellcheck source=../../../tests/webkit/world.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../tests/webkit/world.sh"
+# shellcheck source=client_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/client_session.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+apt() { DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@"; }
 
 # What a test must leave exactly as it found it.
 machine_package_state() {
