@@ -37,7 +37,7 @@ else
     "$(setting origin) throw-away repository key (tests only)" rsa3072 sign 2d 2>/dev/null
   throw_away=yes
 fi
-fingerprint=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+fingerprint=$(gpg --batch --quiet --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
 [ -n "$fingerprint" ] || { say "ORVIX_APT_SIGNING_KEY holds no secret key"; exit 1; }
 if [ "$throw_away" = yes ]; then
   say "ORVIX_APT_SIGNING_KEY is not set: signing with a throw-away key made for this run" \
@@ -52,6 +52,8 @@ gpg --batch --export "$fingerprint" >"$keyring"
 if [ "$throw_away" = yes ]; then
   source_deb=$("$here/source-package.sh" "$files" "$keyring" "$repo-throw-away-key")
 else
+  # A test package of an earlier throw-away run must not sit beside a release.
+  rm -rf "$repo-throw-away-key"
   source_deb=$("$here/source-package.sh" "$files" "$keyring" "$repo/incoming")
   debs+=("$source_deb")
 fi
