@@ -2,6 +2,11 @@
 # Builds every package of the client and puts them into build/packages/:
 #   <product>-<version>-setup.exe          the Windows setup (NSIS, cross-built)
 #   <package>_<version>_<arch>.deb         the Linux edition's Debian package (CPack)
+#   apt/                                   the signed apt repository: this release added
+#                                          to what earlier runs published there, with the
+#                                          apt-source package (installer/linux/apt/publish.sh;
+#                                          the key from ORVIX_APT_SIGNING_KEY, else a
+#                                          throw-away one: see the README)
 # usage: scripts/package.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,11 +23,14 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target installer
 cmake --preset linux >/dev/null
 rm -f "$root/build/linux/packages/$deb_name"
-cmake --build --preset linux --target deb
+cmake --build --preset linux --target deb apt_source_files
 
 out=$root/build/packages
 mkdir -p "$out"
 rm -f "$out/$setup_name" "$out/$deb_name"
 cp "$root/build/windows/installer/$setup_name" "$root/build/linux/packages/$deb_name" "$out/"
+"$root/installer/linux/apt/publish.sh" "$out/apt" "$root/build/linux/installer/linux/apt-source" \
+  "$out/$deb_name" >/dev/null
 echo "packages in $out:"
 ls -l "$out/$setup_name" "$out/$deb_name"
+find "$out/apt" -type f | sort

@@ -23,6 +23,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   # the Debian package: its checks (desktop entry, AppStream data, lintian)
   desktop-file-utils appstream lintian
+  # its signed apt repository: indices and signatures
+  apt-utils gpg gpg-agent xz-utils
   # Wine on a private X display
   wine wine64 xvfb xauth xdotool x11-utils fonts-noto-cjk
   # the scenario sessions: the fixture site's control side and the pages' reports

@@ -6,8 +6,9 @@
 #   end to end in a private namespace, 5. Windows tests and system tests of
 #   the executable under Wine on a private Xvfb display, 6. the Linux
 #   edition's Debian package: lintian, installed with apt-get, started from its
-#   desktop entry in the private test world, removed (root; leaves the machine
-#   as it was).
+#   desktop entry in the private test world, removed; then installed and
+#   upgraded from its signed apt repository over HTTPS (root; leaves the
+#   machine as it was).
 # usage: scripts/test.sh [level...]   levels: linux clang tsan browser webkit windows package
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -65,9 +66,12 @@ windows_level() {
 package_level() {
   local deb
   deb=$("$root/installer/linux/deb-name.sh")
-  cmake --preset linux >/dev/null && cmake --build --preset linux --target deb orvix-x11-close &&
+  cmake --preset linux >/dev/null &&
+    cmake --build --preset linux --target deb apt_source_files orvix-x11-close &&
     "$root/installer/linux/tests/deb_install_test.sh" "$root/build/linux/packages/$deb" \
-      "$root/build/linux/tests/system/orvix-x11-close"
+      "$root/build/linux/tests/system/orvix-x11-close" &&
+    "$root/installer/linux/tests/apt_repository_test.sh" "$root/build/linux/packages/$deb" \
+      "$root/build/linux/installer/linux/apt-source" "$root/build/linux/tests/system/orvix-x11-close"
 }
 
 for level in "${levels[@]}"; do
@@ -82,7 +86,7 @@ for level in "${levels[@]}"; do
       ;;
     webkit) run_level "the Linux client on WebKitGTK" webkit_level ;;
     windows) run_level "Windows tests under Wine" windows_level ;;
-    package) run_level "Debian package installed, started, removed" package_level ;;
+    package) run_level "Debian package installed, started, removed; its apt repository" package_level ;;
     *) echo "unknown level: $level" >&2; exit 2 ;;
   esac
 done

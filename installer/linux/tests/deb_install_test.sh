@@ -4,39 +4,31 @@
 # where the service's address reaches the loopback fixture site, sees the
 # page, closes the window as a window manager does and expects exit code 0;
 # then removes the package and checks that none of its files remain while the
-# user's profile does. Root only (apt-get, the world's namespaces); the
-# package is removed again however the test ends, so the machine is left as
-# it was found.
+# user's profile does. Root only (apt-get, the world's namespaces). The
+# package database, /usr, /etc and /var are overlays of the world
+# (package_world.sh), so the machine is left exactly as it was found.
 #
 # usage: deb_install_test.sh <package.deb> <orvix-x11-close>
 set -euo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-# shellcheck source=../../../tests/webkit/world.sh
-source "$src/tests/webkit/world.sh"
-enter_world "$0" "$@"
+# shellcheck source=package_world.sh
+source "$src/installer/linux/tests/package_world.sh"
+enter_package_world "$0" "$@"
 
 deb=$(realpath "$1")
 close_tool=$(realpath "$2")
 package=$(dpkg-deb -f "$deb" Package)
-fail() { echo "FAIL: $*" >&2; exit 1; }
 log() { echo "deb-test: $*" >&2; }
-apt() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@"; }
 installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; }
-site() { curl -sS --fail --cacert "$world/ca.pem" "$@"; }
 
 # A package already on the machine is somebody's: neither replace nor remove it.
 installed && fail "$package is already installed; remove it first"
 
-we_installed=no
 world=
 client=
 cleanup() {
   local code=$?
   [ -z "$client" ] || kill -9 -- -"$client" 2>/dev/null || true
-  if [ "$we_installed" = yes ] && installed; then
-    log "removing $package after a failure"
-    apt remove "$package" >/dev/null 2>&1 || dpkg -r "$package" >/dev/null 2>&1 || true
-  fi
   [ -z "$world" ] || stop_world
   exit "$code"
 }
@@ -45,9 +37,9 @@ trap cleanup EXIT
 log "lintian $(basename "$deb")"
 lintian --fail-on error "$deb" || fail "lintian reports errors"
 
+overlay_system
 start_world "$src/installer/linux/tests/scenarios"
 log "apt-get install ./$(basename "$deb")"
-we_installed=yes
 (cd "$(dirname "$deb")" && apt install "./$(basename "$deb")") >"$world/install.log" 2>&1 ||
   { cat "$world/install.log" >&2; fail "apt-get install failed"; }
 installed || fail "$package is not installed after apt-get install"
@@ -68,30 +60,10 @@ done
 
 # The user is the world's: its HOME and XDG folders, display and session bus.
 log "starting \"$exec_line\" from $(basename "$entry")"
-# shellcheck disable=SC2086 # the Exec line is a command line
-setsid $exec_line >"$world/client.log" 2>&1 &
-client=$!
-site -X POST --data /s/shown.html https://velmora.ai/control/go
-# Faults, not timings: the page within 60 s, the exit within 30 s of the close.
-report=$(site "https://velmora.ai/control/report/shown?wait=60") ||
-  { cat "$world/client.log" >&2; fail "the page was not shown within 60 s"; }
-[ "$(jq -r .bridge <<<"$report")" = object ] || fail "the page lacks the shell's bridge: $report"
-
-window=$(xdotool search --onlyvisible --pid "$client" 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || fail "the client has no visible window"
+client_start "$exec_line"
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\([^"]*\)", "\([^"]*\)"$/\2/p')
 [ "$class" = "$wm_class" ] || fail "window class \"$class\", desktop entry's StartupWMClass \"$wm_class\""
-
-"$close_tool" "$window"
-for _ in $(seq 150); do kill -0 "$client" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$client" 2>/dev/null && fail "the client did not exit within 30 s of the close"
-code=0
-wait "$client" || code=$?
-[ "$code" = 0 ] || { cat "$world/client.log" >&2; fail "the client exited with $code"; }
-for _ in $(seq 50); do pgrep -s "$client" >/dev/null || break; sleep 0.2; done
-left=$(pgrep -a -s "$client" || true)
-[ -z "$left" ] || fail "processes left behind: $left"
-client=
+client_close "$close_tool"
 log "shown (bridge present), window class $class, closed with exit code 0"
 
 # The profile's folders are named by the identifier, as the entry is.
