@@ -146,10 +146,10 @@ class Prompts {
   Prompts(const Prompts&) = delete;
   Prompts& operator=(const Prompts&) = delete;
 
-  // The engine's requests carry no origin: the view's committed page stands
-  // for them. It is the page's own origin, which the engine lets a framed
-  // page of another origin use only where the page delegates its
-  // permissions to it (the frame's allow attribute).
+  // The engine's requests name neither their frame nor its origin, so the
+  // page the view has committed stands for them: the question names the
+  // origin of the page the user sees, and the answer is kept for it. A
+  // request that comes while no page with an origin is committed is denied.
   void committed(const char* uri) { origin_ = origin_of_uri(uri); }
 
   bool take(WebKitPermissionRequest* request) {

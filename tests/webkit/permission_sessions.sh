@@ -52,10 +52,21 @@ permission_step() {
     "$(xdotool search --onlyvisible --name "$permission_title" 2>/dev/null)"
 }
 
+# The site hands the next page to whichever runner asks first, and the runner
+# of the client that ended last may still be waiting for an answer (for up to
+# 20 s, fixture_site.py) that would then go to a page that is gone: a new
+# client starts once such a wait has run out.
+ended_at=$SECONDS
+start_after_runners_gone() {
+  local waited=$((SECONDS - ended_at))
+  [ "$waited" -ge 21 ] || sleep $((21 - waited))
+  start_client "$exe"
+}
+
 echo "== session: permission requests asked, answered and remembered (a Chinese-speaking user)"
 answers_file=$XDG_DATA_HOME/com.orvix.desktop/permissions
 permission_title='^权限请求$'
-LANGUAGE=zh_CN start_client "$exe"
+LANGUAGE=zh_CN start_after_runners_gone
 permission_step start "notifications=default&query=prompt&geolocation=prompt" none
 permission_step notify expect=granted allow
 # Closed without an answer: refused this once, and asked again next time.
@@ -65,6 +76,7 @@ check "the answers are kept in the profile" \
   "allow notifications https://velmora.ai|block geolocation https://velmora.ai" \
   "$(paste -sd'|' "$answers_file" 2>/dev/null)"
 close_window
+ended_at=$SECONDS
 
 # main_first <other window>: whether xwininfo lists the client's window before
 # the other one among the screen's top-level windows (it lists them in their
@@ -114,7 +126,7 @@ permission_title='^Permission request$'
 /usr/bin/python3 "$here/notification_standin.py" >"$world/notifications.log" 2>&1 &
 notification_pid=$!
 for _ in $(seq 100); do grep -q '^ready' "$world/notifications.log" && break; sleep 0.1; done
-start_client "$exe"
+start_after_runners_gone
 permission_step start "notifications=granted&query=granted" none
 permission_step notify expect=granted none
 permission_step locate expect=denied none
