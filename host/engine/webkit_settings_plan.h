@@ -17,7 +17,8 @@ struct WebKitProperty {
 };
 
 // Developer tools off whatever the record says; scripts as declared; media
-// may start without a gesture when autoplay is on; no back/forward swipe; the
+// may start without a gesture when autoplay is on; no back/forward swipe;
+// media capture on (each site still asks the user); the
 // user agent only when one is declared. Zoom has no setting here: the engine
 // binds no zoom keys of its own, and its pinch is swallowed by the view
 // (swallow_pinch).

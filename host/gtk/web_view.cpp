@@ -6,6 +6,7 @@
 
 #include "host/engine/webkit_settings_plan.h"
 #include "host/gtk/downloads.h"
+#include "host/gtk/permission_prompt.h"
 #include "host/gtk/signal_guard.h"
 
 namespace orvix::host::gtk {
@@ -33,6 +34,7 @@ WebKitWebContext* profile_context(const WebViewSetup& setup) {
     webkit_web_context_set_preferred_languages(context.get(), languages.data());
   }
   handle_downloads(context.get());
+  keep_site_permissions(context.get(), setup.data_folder);
   return context.get();
 }
 
@@ -186,6 +188,7 @@ class WebViewBuilder {
     install_handlers(view, scripts.get());
     route_web_view(view, {setup_.options.label, std::move(hooks_.schemes)});
     set_download_hook(view, std::move(hooks_.on_download));
+    ask_site_permissions(view, setup_.ui_language);
     if (setup_.options.drag_drop_enabled && hooks_.on_drag) {
       take_file_drops(view, std::move(hooks_.on_drag));
     }

@@ -77,6 +77,7 @@ TEST(WebKitSettingsPlan, MainWindow) {
       {"enable-javascript", true},
       {"media-playback-requires-user-gesture", false},
       {"enable-back-forward-navigation-gestures", false},
+      {"enable-media-stream", true},
   };
   EXPECT_EQ(webkit_settings_plan(WebViewOptions{}), expected);
   EXPECT_TRUE(swallow_pinch(WebViewOptions{}));
@@ -93,6 +94,7 @@ TEST(WebKitSettingsPlan, DeclaredValuesAndTheUserAgentOnlyWhenDeclared) {
       {"enable-javascript", false},
       {"media-playback-requires-user-gesture", true},
       {"enable-back-forward-navigation-gestures", false},
+      {"enable-media-stream", true},
       {"user-agent", std::string("Agent/1")},
   };
   EXPECT_EQ(webkit_settings_plan(options), expected);
