@@ -6,7 +6,8 @@
 # is up again; then the page's process killed once is reloaded by itself with
 # a working bridge, killed again at once shows the client's own page and no
 # reload, and that page's button, clicked with the real pointer, brings the
-# site's page back.
+# site's page back. Last, the site with a certificate the client does not
+# trust: the client's own page, and no request reaches the site.
 
 # own_page: the client's page as a screenshot shows it: "<x> <y> <dark share>"
 # of its button, or nothing while no button is seen.
@@ -38,18 +39,24 @@ kill_page_processes() {
   done
 }
 
+# start_unready <name>: the client, waited for only until its window shows;
+# $pid, $main.
+start_unready() {
+  stderr_file=$world/stderr-$1.txt
+  "$exe" >"$world/stdout.txt" 2>"$stderr_file" &
+  pid=$!
+  main=
+  for _ in $(seq 300); do
+    main=$(xdotool search --onlyvisible --name '^VelmoraAI' 2>/dev/null | head -1)
+    [ -n "$main" ] && break
+    sleep 0.2
+  done
+  [ -n "$main" ] || { echo "FAIL the main window did not appear"; show_tail "$stderr_file"; exit 1; }
+}
+
 echo "== session: the site down at start, then the page's process ending"
 stop_site
-"$exe" >"$world/stdout.txt" 2>"$world/stderr-recovery.txt" &
-pid=$!
-stderr_file=$world/stderr-recovery.txt
-main=
-for _ in $(seq 300); do
-  main=$(xdotool search --onlyvisible --name '^VelmoraAI' 2>/dev/null | head -1)
-  [ -n "$main" ] && break
-  sleep 0.2
-done
-[ -n "$main" ] || { echo "FAIL the main window did not appear"; show_tail "$stderr_file"; exit 1; }
+start_unready recovery
 page=$(wait_own_page)
 check "the site down at start: the client shows its own page with its button" yes \
   "$([ -n "$page" ] && echo yes || echo no)"
@@ -82,4 +89,17 @@ if [ -n "$page" ]; then
     "$(site_hits /s/renderer.html)"
 fi
 alive "the page's process ended twice"
+close_window
+
+echo "== session: the site with a certificate the client does not trust"
+stop_site
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=velmora.ai \
+  -addext subjectAltName=DNS:velmora.ai -keyout "$world/untrusted-key.pem" \
+  -out "$world/untrusted.pem" 2>/dev/null
+start_site "$world/untrusted.pem" "$world/untrusted-key.pem"
+start_unready untrusted
+page=$(wait_own_page)
+check "a refused certificate: the client shows its own page" yes \
+  "$([ -n "$page" ] && echo yes || echo no)"
+check "a refused certificate: no request reached the site" 0 "$(site_hits /)"
 close_window
