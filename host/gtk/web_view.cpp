@@ -7,6 +7,7 @@
 #include "host/engine/webkit_settings_plan.h"
 #include "host/gtk/downloads.h"
 #include "host/gtk/permission_prompt.h"
+#include "host/gtk/page_recovery.h"
 #include "host/gtk/signal_guard.h"
 
 namespace orvix::host::gtk {
@@ -189,6 +190,7 @@ class WebViewBuilder {
     route_web_view(view, {setup_.options.label, std::move(hooks_.schemes)});
     set_download_hook(view, std::move(hooks_.on_download));
     ask_site_permissions(view, setup_.ui_language);
+    recover_pages(view, setup_.ui_language);
     if (setup_.options.drag_drop_enabled && hooks_.on_drag) {
       take_file_drops(view, std::move(hooks_.on_drag));
     }

@@ -36,7 +36,7 @@ struct WebViewSetup {
   std::string data_folder;
   std::string cache_folder;
   std::vector<std::string> languages;
-  // The language of the shell's own questions (permission requests).
+  // The language of the shell's own texts (permission questions, its own pages).
   UiLanguage ui_language = UiLanguage::English;
 };
 

@@ -200,6 +200,7 @@ kill "$drag_pid" 2>/dev/null
 close_window
 
 source "$here/permission_sessions.sh"
+source "$here/recovery_webkit.sh"
 
 echo "== a system that refuses the sandbox's namespaces"
 stderr_file=$world/stderr-refused.txt

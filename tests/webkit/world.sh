@@ -67,9 +67,7 @@ start_world() {
   mkdir -p "$world/scenarios"
   local folder
   for folder in "$@"; do ln -sf "$folder"/* "$world/scenarios/"; done
-  python3 "$world_root/dev-runtimes/chromium/tests/fixture_site.py" "$world/cert.pem" \
-    "$world/key.pem" "$world/port" "$world/scenarios" 443 &
-  site_pid=$!
+  launch_site
 
   export HOME=$world/home XDG_CONFIG_HOME=$world/home/.config
   export XDG_DATA_HOME=$world/home/.local/share XDG_CACHE_HOME=$world/home/.cache
@@ -95,9 +93,31 @@ start_world() {
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$world/bus
   for _ in $(seq 100); do [ -S "$world/bus" ] && break; sleep 0.1; done
 
+  site_ready
+}
+
+# launch_site [<cert.pem> <key.pem>]: the fixture site on 127.0.0.1:443,
+# serving the world's scenario pages, with the world's certificate unless
+# given another; launched, then waited for, so that the rest of the world
+# starts meanwhile.
+launch_site() {
+  rm -f "$world/port"
+  python3 "$world_root/dev-runtimes/chromium/tests/fixture_site.py" "${1:-$world/cert.pem}" \
+    "${2:-$world/key.pem}" "$world/port" "$world/scenarios" 443 &
+  site_pid=$!
+}
+site_ready() {
   for _ in $(seq 100); do [ -s "$world/port" ] && break; sleep 0.1; done
   [ "$(cat "$world/port" 2>/dev/null)" = 443 ] || { echo "the fixture site did not start" >&2; return 1; }
 }
+# stop_site / start_site [<cert.pem> <key.pem>]: the site down (nothing
+# listens on its port) and up again, with fresh counts and reports.
+stop_site() {
+  kill "$site_pid" 2>/dev/null
+  wait "$site_pid" 2>/dev/null
+  site_pid=
+}
+start_site() { launch_site "$@" && site_ready; }
 
 # start_portal <color-scheme>: the portal stand-in on the world's bus.
 start_portal() {
