@@ -334,7 +334,7 @@ linux_bench() {
   local minimal=$linux_build/tools/minimal-webkit/velmora-minimal-webkit
   local results
   results=$(mktemp "${TMPDIR:-/tmp}/velmora-load-bench.XXXXXX")
-  log "Linux: $rounds rounds of client, minimal WebKitGTK window and chromium --app, then idle"
+  log "Linux: $rounds rounds of client, minimal WebKitGTK window (default and NEVER) and chromium --app, then idle"
   # One private display for all three, inside the world that serves the
   # service's address from loopback.
   "$root/tools/load-bench/in_world.sh" --client "$client" --minimal "$minimal" \
