@@ -16,17 +16,25 @@
 #   micro      asset request vs bare Brotli decompression, channel refusal vs
 #              bare JSON parse, page round trip vs bare fetch
 # Linux edition, on one private Xvfb display inside the tests' private world
-# (the service's address served from loopback; tools/load-bench/):
+# (the service's address served from loopback; tools/load-bench/), every
+# program as an unprivileged user with a session bus and a running
+# accessibility bus:
 #   to painted and memory (PSS of every process), against a minimal GTK +
-#              WebKitGTK window of our own and against chromium --app with a
-#              fresh profile, in rounds, order rotating, medians
+#              WebKitGTK window of our own (also with the hardware-acceleration
+#              policy NEVER) and against chromium --app, in rounds, order
+#              rotating, medians: the repeat start (each program's HOME kept
+#              after one untimed first run) and, apart, the first-ever start
+#              (a fresh HOME); each run marked busy when other processes used
+#              the machine meanwhile
 #   idle       CPU ticks of all the client's processes and of its own over 10 s
 #   size       the client executable, stripped
 # usage: scripts/bench.sh [--linux | --windows] [rounds] [startup]
 #   (default: both editions, 9 rounds; with "startup", the Windows start-up
 #   figures alone)
 #   ORVIX_LINUX_BUILD_DIR, ORVIX_WINDOWS_BUILD_DIR  build folders (default
-#   build/linux, build/windows); WINEPREFIX as for scripts/wine-env.sh.
+#   build/linux, build/windows); WINEPREFIX as for scripts/wine-env.sh;
+#   ORVIX_BENCH_BASELINE  another build of the Linux client (say, before a
+#   change), measured beside the client in the same rounds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -326,14 +334,16 @@ linux_bench() {
   local minimal=$linux_build/tools/minimal-webkit/velmora-minimal-webkit
   local results
   results=$(mktemp "${TMPDIR:-/tmp}/velmora-load-bench.XXXXXX")
-  log "Linux: $rounds rounds of client, minimal WebKitGTK window and chromium --app, then idle"
+  log "Linux: $rounds rounds of client, minimal WebKitGTK window (default and NEVER) and chromium --app, then idle"
   # One private display for all three, inside the world that serves the
   # service's address from loopback.
   "$root/tools/load-bench/in_world.sh" --client "$client" --minimal "$minimal" \
-    --chromium "$(command -v chromium)" --rounds "$rounds" --out "$results"
+    --chromium "$(command -v chromium)" --rounds "$rounds" --out "$results" \
+    ${ORVIX_BENCH_BASELINE:+--baseline "$ORVIX_BENCH_BASELINE"}
   echo
   echo "Linux edition, $rounds rounds (medians; $(chromium --version 2>/dev/null)," \
-    "WebKitGTK $(pkg-config --modversion webkit2gtk-4.1))"
+    "WebKitGTK $(pkg-config --modversion webkit2gtk-4.1); GPU render nodes:" \
+    "$(ls /dev/dri/renderD* 2>/dev/null | paste -sd' ' - | grep . || echo none))"
   echo
   python3 "$root/tools/load-bench/load_bench.py" --report "$results" \
     --size "client=$client" --size "minimal=$minimal"

@@ -36,6 +36,8 @@ packages=(
   # bindings), a drag source of another program (GTK's), the web process
   # sandbox
   iproute2 ca-certificates dbus libglib2.0-bin python3-gi gir1.2-gtk-3.0 bubblewrap xdg-dbus-proxy
+  # the Linux benchmark's desktop: the accessibility bus a session runs
+  at-spi2-core
 )
 missing=()
 for p in "${packages[@]}"; do

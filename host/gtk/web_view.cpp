@@ -5,6 +5,7 @@
 #include <map>
 
 #include "host/engine/webkit_settings_plan.h"
+#include "host/gtk/acceleration.h"
 #include "host/gtk/downloads.h"
 #include "host/gtk/permission_prompt.h"
 #include "host/gtk/page_recovery.h"
@@ -54,6 +55,7 @@ GObjectPtr<WebKitSettings> engine_settings(const WebViewOptions& options) {
                    std::get<std::string>(property.value).c_str(), nullptr);
     }
   }
+  apply_acceleration_policy(settings.get(), read_graphics_system());
   return settings;
 }
 

@@ -157,6 +157,8 @@ wait_report theme-dark
 check "the client read the portal's colour scheme" yes \
   "$(grep -q '^call Read' "$portal_log" && echo yes || echo no)"
 
+source "$here/graphics_session.sh"
+
 check "a page process runs before window.close()" yes \
   "$([ "$(web_processes)" -gt 0 ] && echo yes || echo no)"
 site_go "/s/close.html?app=velmora://localhost"

@@ -4,7 +4,9 @@
 # and one private display and session bus serve every program. The bench
 # serves its own page on the world's :443 with the world's certificate, in
 # place of the fixture site, so that the page's mark is timed in the same
-# process that starts the programs.
+# process that starts the programs. The programs run as an unprivileged user
+# that exists only in this world (passwd and group bind-mounted), as a user's
+# programs do: Chromium with its sandbox, WebKit's page processes in theirs.
 #
 # usage: in_world.sh <load_bench.py arguments except --cert/--key>   (root)
 set -euo pipefail
@@ -24,4 +26,15 @@ mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
 start_world
 kill "$site_pid" && wait "$site_pid" 2>/dev/null || true
 site_pid=
-python3 "$src/tools/load-bench/load_bench.py" "$@" --cert "$world/cert.pem" --key "$world/key.pem"
+
+user=velmora-bench
+uid=$(awk -F: '{ taken[$3] = 1 } END { for (u = 64000; u in taken; u++); print u }' /etc/passwd /etc/group)
+cp /etc/passwd "$world/passwd" && cp /etc/group "$world/group"
+echo "$user:x:$uid:$uid:VelmoraAI benchmark:/nonexistent:/usr/sbin/nologin" >>"$world/passwd"
+echo "$user:x:$uid:" >>"$world/group"
+chmod 644 "$world/passwd" "$world/group"
+mount --bind "$world/passwd" /etc/passwd
+mount --bind "$world/group" /etc/group
+
+python3 "$src/tools/load-bench/load_bench.py" "$@" --cert "$world/cert.pem" --key "$world/key.pem" \
+  --user "$user" --helper-pid "$xvfb_pid" --helper-pid "$bus_pid"

@@ -3,23 +3,32 @@
 
 Runs inside the tests' private world, where the service's host name resolves
 to this machine: serves one page over HTTPS on 127.0.0.1:443 and starts each
-program in turn on it, in rounds whose order rotates, each with a fresh home
-folder (so a fresh profile and cache):
+program on it, in rounds whose order rotates:
 
-  client    the Linux edition, which opens the service's address itself
-  minimal   a bare GTK + WebKitGTK window loading the same address
-  chromium  chromium --app=<the same address>, the window a Linux user would
-            otherwise make for the service
+  client         the Linux edition, which opens the service's address itself
+  minimal        a bare GTK + WebKitGTK window loading the same address
+  minimal-never  the same with WebKit's hardware-acceleration policy NEVER
+  chromium       chromium --app=<the same address>, the window a Linux user
+                 would otherwise make for the service
 
-Per round and program: "to painted" runs from spawn to the page's mark, which
-the page sends two animation frames after its load event; memory is the PSS
-summed over the program's whole process tree (engine processes included),
-read 2 s after the mark. After the rounds, each program once more for idle
-CPU: clock ticks of its whole tree and of its own process over 10 s, from 3 s
-after the mark. Writes the figures as one JSON document to --out.
+Every program runs as an unprivileged user with a session bus and a running
+accessibility bus, as on a desktop; Chromium keeps its sandbox. Each program
+has its own HOME, kept across rounds after one untimed first run (a user's
+repeat start: profile, caches and Mesa's shader cache in place); in every
+round each program also starts once with a fresh HOME (the first-ever start).
+
+Per run: "to painted" runs from spawn to the page's mark, which the page sends
+two animation frames after its load event; the CPU the program's tree used by
+then; the CPU every other process on the machine used meanwhile (so that runs
+on a busy machine are marked); on a repeat start, memory as the PSS summed over
+the program's whole process tree (engine processes included), read 2 s after
+the mark. After the rounds, each program once more for idle CPU: clock ticks
+of its whole tree and of its own process over 10 s, from 3 s after the mark.
+Writes the figures as one JSON document to --out.
 
 usage: load_bench.py --client EXE --minimal EXE --chromium EXE --cert PEM --key PEM
-                     --out RESULTS.json [--rounds N] [--url URL]
+                     --user NAME --out RESULTS.json [--helper-pid PID]... [--rounds N] [--url URL]
+                     [--baseline EXE]   (another build of the client, measured beside it)
        load_bench.py --report RESULTS.json --size NAME=FILE...
 prints the figures of a run as a table, with the stripped sizes of the files;
 """
@@ -29,6 +38,7 @@ import hashlib
 import http.server
 import json
 import os
+import pwd
 import shutil
 import signal
 import ssl
@@ -163,20 +173,94 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+# A run during which the other processes on the machine used more than this
+# many cores on average is marked busy: the figure is kept and shown, and the
+# medians are given over the quiet runs as well.
+BUSY_CORES = 0.25
+
+
+def machine_busy_ticks():
+    """Busy clock ticks of the whole machine so far (all cores), from /proc/stat."""
+    with open("/proc/stat") as f:
+        fields = [int(v) for v in f.readline().split()[1:]]
+    user, nice, system, _idle, _iowait, irq, softirq, steal = fields[:8]
+    return user + nice + system + irq + softirq + steal
+
+
+def tree_ticks(roots):
+    return sum(cpu_ticks(p) or 0 for root in roots for p in tree(root))
+
+
+class Desktop:
+    """What a user's session gives every program: an unprivileged user, a
+    session bus and a running accessibility bus, each program's HOME."""
+
+    def __init__(self, user, scratch):
+        entry = pwd.getpwnam(user)
+        self.uid, self.gid, self.name = entry.pw_uid, entry.pw_gid, user
+        self.scratch = scratch
+        os.chmod(scratch, 0o755)
+        self.runtime = self.folder("run", 0o700)
+        self.env = {key: value for key, value in os.environ.items()
+                    if key not in ("NO_AT_BRIDGE", "GTK_A11Y", "SUDO_USER", "MAIL")}
+        self.env.update(USER=user, LOGNAME=user, XDG_RUNTIME_DIR=self.runtime,
+                        DBUS_SESSION_BUS_ADDRESS=f"unix:path={self.runtime}/bus")
+        self.daemons = []
+        self.daemon(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                     f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}"])
+        self.wait_for(lambda: os.path.exists(f"{self.runtime}/bus"), "the session bus")
+        self.daemon(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.wait_for(self.accessibility_bus, "the accessibility bus")
+
+    def folder(self, name, mode=0o755):
+        path = os.path.join(self.scratch, name)
+        os.mkdir(path, mode)
+        os.chown(path, self.uid, self.gid)
+        return path
+
+    def spawn(self, argv, env, **kwargs):
+        return subprocess.Popen(argv, env=env, user=self.uid, group=self.gid, extra_groups=[],
+                                stdin=subprocess.DEVNULL, **kwargs)
+
+    def daemon(self, argv):
+        log = open(os.path.join(self.scratch, os.path.basename(argv[0]) + ".log"), "wb")
+        self.daemons.append(self.spawn(argv, self.env, stdout=log, stderr=subprocess.STDOUT))
+
+    def accessibility_bus(self):
+        answer = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                                 "--object-path", "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+                                env=self.env, user=self.uid, group=self.gid, extra_groups=[],
+                                capture_output=True, text=True)
+        return answer.returncode == 0 and "unix:" in answer.stdout
+
+    @staticmethod
+    def wait_for(ready, what):
+        for _ in range(100):
+            if ready():
+                return
+            time.sleep(0.1)
+        raise RuntimeError(f"{what} did not start")
+
+    def pids(self):
+        return [d.pid for d in self.daemons]
+
+    def close(self):
+        for daemon in reversed(self.daemons):
+            stop(daemon)
+
+
 class Program:
     def __init__(self, name, argv):
         self.name = name
         self.argv = argv
 
-    def start(self, home):
-        env = dict(os.environ)
+    def start(self, desktop, home):
+        env = dict(desktop.env)
         env.update(HOME=home, XDG_DATA_HOME=f"{home}/.local/share", XDG_CACHE_HOME=f"{home}/.cache",
-                   XDG_CONFIG_HOME=f"{home}/.config", XDG_STATE_HOME=f"{home}/.local/state",
-                   NO_AT_BRIDGE="1")
-        log = open(os.path.join(home, "output.log"), "wb")
+                   XDG_CONFIG_HOME=f"{home}/.config", XDG_STATE_HOME=f"{home}/.local/state")
+        log = open(os.path.join(home, "output.log"), "ab")
         argv = [a.replace("{home}", home) for a in self.argv]
-        return subprocess.Popen(argv, env=env, stdout=log, stderr=subprocess.STDOUT,
-                                stdin=subprocess.DEVNULL, start_new_session=True)
+        return desktop.spawn(argv, env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
 
 
 def stop(process):
@@ -203,24 +287,32 @@ def stop(process):
     process.wait()
 
 
-def run_once(program, marks, scratch, idle=False):
-    home = tempfile.mkdtemp(prefix=f"{program.name}-", dir=scratch)
+def run_once(program, marks, desktop, home, helpers, memory=True, idle=False):
+    """One start of the program with the given HOME. The CPU that every other
+    process on the machine used from the start to the mark is the machine's
+    busy time less the program's tree and the bench's own helpers (display,
+    buses, this server)."""
+    helper_before = tree_ticks(helpers)
+    machine_before = machine_busy_ticks()
     start = time.monotonic()
-    process = program.start(home)
+    process = program.start(desktop, home)
     try:
         mark = marks.wait_after(start, MARK_TIMEOUT_S)
         if mark is None:
             with open(os.path.join(home, "output.log"), errors="replace") as f:
                 tail = f.read()[-2000:]
             raise RuntimeError(f"{program.name}: no mark within {MARK_TIMEOUT_S} s\n{tail}")
-        result = {"painted_ms": round((mark - start) * 1000),
-                  "cpu_ms": sum(cpu_ticks(p) or 0 for p in tree(process.pid)) * 1000 // TICKS}
-        if not idle:
+        own = tree_ticks([process.pid])
+        others = machine_busy_ticks() - machine_before - own - (tree_ticks(helpers) - helper_before)
+        others_cores = max(others, 0) / ((mark - start) * TICKS)
+        result = {"painted_ms": round((mark - start) * 1000), "cpu_ms": own * 1000 // TICKS,
+                  "others_cores": round(others_cores, 2), "busy": others_cores > BUSY_CORES}
+        if memory:
             time.sleep(SETTLE_S)
             pids = tree(process.pid)
             result["pss_kib"] = sum(pss_kib(p) for p in pids)
             result["processes"] = len(pids)
-        else:
+        if idle:
             time.sleep(IDLE_DELAY_S)
             before = {p: cpu_ticks(p) for p in tree(process.pid)}
             time.sleep(IDLE_SPAN_S)
@@ -231,7 +323,6 @@ def run_once(program, marks, scratch, idle=False):
         return result
     finally:
         stop(process)
-        shutil.rmtree(home, ignore_errors=True)
 
 
 def median(values):
@@ -246,56 +337,87 @@ def stripped_size(path):
         return os.path.getsize(copy.name)
 
 
-def report(results, sizes):
-    """The figures as a Markdown table: medians, ratios against each peer, goals."""
-    failed = {name: [r["failed"] for r in runs if "failed" in r] for name, runs in results["rounds"].items()}
-    rounds = {name: [r for r in runs if "failed" not in r] for name, runs in results["rounds"].items()}
-    med = {name: {key: median([r[key] for r in runs]) for key in ("painted_ms", "cpu_ms", "pss_kib")}
-           for name, runs in rounds.items()}
-    rows = []
+def medians_of(runs, key, quiet_only=False):
+    values = [r[key] for r in runs if "failed" not in r and key in r and not (quiet_only and r["busy"])]
+    return median(values) if values else None
 
-    def ratio(key, peer, goal, label):
-        value = med["client"][key] / med[peer][key]
-        rows.append((label, med["client"][key], med[peer][key], value, goal))
 
-    ratio("painted_ms", "minimal", 1.05, "start to painted, ms (peer: minimal WebKitGTK window)")
-    ratio("cpu_ms", "minimal", None, "CPU time to painted, ms (peer: minimal WebKitGTK window)")
-    ratio("pss_kib", "minimal", 1.05, "PSS of all processes, KiB (peer: minimal WebKitGTK window)")
-    ratio("painted_ms", "chromium", 0.85, "start to painted, ms (peer: chromium --app)")
-    ratio("cpu_ms", "chromium", None, "CPU time to painted, ms (peer: chromium --app)")
-    ratio("pss_kib", "chromium", 1.00, "PSS of all processes, KiB (peer: chromium --app)")
-    print("| figure | client | peer | ratio | goal | met |")
-    print("|---|---|---|---|---|---|")
-    for label, mine, theirs, value, goal in rows:
-        if goal is None:  # context for the time beside it, no goal of its own
-            print(f"| {label} | {mine:.0f} | {theirs:.0f} | {value:.2f} | | |")
+# (figure, numerator, peer, goal on repeat start); the minimal window with the
+# policy NEVER against itself with the engine's default weighs the policy on
+# the bare engine.
+PAIRS = [
+    ("client", "minimal", 1.05),
+    ("client", "minimal-never", 1.05),
+    ("client", "chromium", None),
+    ("minimal-never", "minimal", None),
+    ("client", "baseline", None),
+]
+GOALS = {("client", "chromium", "painted_ms"): 0.85, ("client", "chromium", "pss_kib"): 1.00}
+WHAT = {"painted_ms": "start to painted, ms", "cpu_ms": "CPU time to painted, ms", "pss_kib": "PSS of all processes, KiB"}
+
+
+def ratio_rows(runs, keys, with_goals):
+    print("| figure | measured | peer | ratio | quiet runs only | goal | met |")
+    print("|---|---|---|---|---|---|---|")
+    for mine, peer, goal in PAIRS:
+        if mine not in runs or peer not in runs:
             continue
-        met = "yes" if value <= goal else "no"
-        print(f"| {label} | {mine:.0f} | {theirs:.0f} | {value:.2f} | <= {goal:.2f} | {met} |")
+        for key in keys:
+            a, b = medians_of(runs[mine], key), medians_of(runs[peer], key)
+            if a is None or b is None:
+                continue
+            qa, qb = medians_of(runs[mine], key, True), medians_of(runs[peer], key, True)
+            quiet = f"{qa / qb:.2f}" if qa and qb else "none quiet"
+            wanted = GOALS.get((mine, peer, key), goal if key != "cpu_ms" else None) if with_goals else None
+            met = "" if wanted is None else ("yes" if a / b <= wanted else "no")
+            goal_text = "" if wanted is None else f"<= {wanted:.2f}"
+            print(f"| {WHAT[key]}: {mine} / {peer} | {a:.0f} | {b:.0f} | {a / b:.2f} | {quiet} | {goal_text} | {met} |")
+
+
+def run_lines(runs, keys):
+    for name, results in runs.items():
+        good = [r for r in results if "failed" not in r]
+        parts = [f"{WHAT[key].split(',')[0]} " + " ".join(
+            (f"{r[key] / 1024:.0f}" if key == "pss_kib" else str(r[key])) + ("*" if r["busy"] else "")
+            for r in good) for key in keys]
+        others = " ".join(f"{r['others_cores']:.2f}" for r in good)
+        busy = sum(r["busy"] for r in good)
+        unit = " (PSS in MiB)" if "pss_kib" in keys else ""
+        print(f"- {name}: " + "; ".join(parts) + f"{unit}; other processes' CPU, cores: {others};"
+              f" busy runs (*): {busy} of {len(good)}")
+        failed = [r["failed"] for r in results if "failed" in r]
+        if failed:
+            print(f"- {name}: {len(failed)} run(s) without the page's mark, left out: {failed[0]}")
+
+
+def report(results, sizes):
+    """The figures as Markdown tables: medians, ratios against each peer, goals."""
+    threshold = results["busy_cores"]
+    print(f"A run is busy (*) when the machine's other processes used more than {threshold} cores on")
+    print("average from its start to its mark; \"quiet runs only\" gives the ratio of the medians over the")
+    print("runs that were not.")
+    print()
+    print("Repeat start: each program's own HOME, kept across rounds after one untimed first run.")
+    print()
+    ratio_rows(results["repeat"], ("painted_ms", "cpu_ms", "pss_kib"), True)
     idle = results["idle"]
     own = idle["client"]["idle_ticks_own"]
     print(f"| idle CPU over {IDLE_SPAN_S} s, clock ticks, the client's own process | {own} | "
-          f"{idle['minimal']['idle_ticks_own']} (minimal) | | 0 | {'yes' if own == 0 else 'no'} |")
+          f"{idle['minimal']['idle_ticks_own']} (minimal) | | | 0 | {'yes' if own == 0 else 'no'} |")
     print(f"| idle CPU over {IDLE_SPAN_S} s, clock ticks, all the client's processes | "
           f"{idle['client']['idle_ticks_all']} | {idle['minimal']['idle_ticks_all']} (minimal), "
-          f"{idle['chromium']['idle_ticks_all']} (chromium) | | | |")
+          f"{idle['chromium']['idle_ticks_all']} (chromium) | | | | |")
     if sizes:
         line = ", ".join(f"{name} {stripped_size(path):,} bytes" for name, path in sizes)
-        print(f"| binary size, stripped | {line} | | | | |")
+        print(f"| binary size, stripped | {line} | | | | | |")
     print()
-    for name, runs in rounds.items():
-        print(f"- {name}, rounds: painted ms " + " ".join(str(r["painted_ms"]) for r in runs) +
-              "; CPU ms " + " ".join(str(r["cpu_ms"]) for r in runs) +
-              "; PSS MiB " + " ".join(f"{r['pss_kib'] / 1024:.0f}" for r in runs) +
-              f"; processes {median([r['processes'] for r in runs]):.0f}")
-    for name, reasons in failed.items():
-        if reasons:
-            print(f"- {name}: {len(reasons)} round(s) without the page's mark, left out: {reasons[0]}")
-    for peer in ("minimal", "chromium"):
-        for key, what in (("painted_ms", "to painted"), ("cpu_ms", "CPU to painted"), ("pss_kib", "PSS")):
-            pairs = zip(results["rounds"]["client"], results["rounds"][peer])
-            ratios = [c[key] / p[key] for c, p in pairs if "failed" not in c and "failed" not in p]
-            print(f"- client / {peer}, {what}, per round: " + " ".join(f"{r:.2f}" for r in ratios))
+    run_lines(results["repeat"], ("painted_ms", "cpu_ms", "pss_kib"))
+    print()
+    print("First-ever start: a fresh HOME in every round (no profile, no caches, no shader cache).")
+    print()
+    ratio_rows(results["first"], ("painted_ms", "cpu_ms"), False)
+    print()
+    run_lines(results["first"], ("painted_ms", "cpu_ms"))
     loads = results["load_average"]
     print(f"- load average (1 min) after each round: {min(loads):.1f} to {max(loads):.1f}")
 
@@ -310,49 +432,72 @@ def main():
             report(json.load(f), [s.split("=", 1) for s in args.size])
         return
     parser = argparse.ArgumentParser()
-    for name in ("client", "minimal", "chromium", "cert", "key"):
+    for name in ("client", "minimal", "chromium", "cert", "key", "user"):
         parser.add_argument(f"--{name}", required=True)
+    parser.add_argument("--helper-pid", type=int, action="append", default=[])
+    parser.add_argument("--baseline", help="another build of the client (say, before a change)")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--url", default="https://velmora.ai/")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
+    # As a user has it: no --no-sandbox, the program runs as an unprivileged user.
     chromium = [args.chromium, f"--app={args.url}", "--user-data-dir={home}/chromium",
                 "--no-first-run", "--no-default-browser-check", "--password-store=basic",
                 "--window-size=1280,860", f"--ignore-certificate-errors-spki-list={spki_hash(args.cert)}"]
-    if os.geteuid() == 0:
-        chromium.append("--no-sandbox")  # Chromium refuses to start as root otherwise
     programs = [Program("client", [args.client]), Program("minimal", [args.minimal, args.url]),
+                Program("minimal-never", [args.minimal, args.url, "--never-accelerate"]),
                 Program("chromium", chromium)]
+    if args.baseline:
+        programs.insert(1, Program("baseline", [args.baseline]))
 
     marks = Marks()
     server = serve(args.cert, args.key, marks)
     scratch = tempfile.mkdtemp(prefix="velmora-load-bench-")
-    results = {p.name: [] for p in programs}
+    desktop = None
+    results = {"repeat": {p.name: [] for p in programs}, "first": {p.name: [] for p in programs},
+               "busy_cores": BUSY_CORES}
     loads = []
     try:
+        desktop = Desktop(args.user, scratch)
+        helpers = args.helper_pid + desktop.pids() + [os.getpid()]
+        homes = {p.name: desktop.folder(f"{p.name}-home") for p in programs}
+        for program in programs:  # the first-ever start of each kept HOME, not counted
+            result = run_once(program, marks, desktop, homes[program.name], helpers, memory=False)
+            print(f"load-bench: untimed first run {program.name} {result}", file=sys.stderr)
         order = list(programs)
         for round_number in range(args.rounds):
             for program in order:
-                try:
-                    result = run_once(program, marks, scratch)
-                except RuntimeError as error:
-                    # Counted and reported, not measured: one engine process
-                    # dying at start must not cost the whole run.
-                    result = {"failed": str(error).splitlines()[0]}
-                results[program.name].append(result)
-                print(f"load-bench: round {round_number + 1} {program.name} {result}", file=sys.stderr)
+                for kind in ("repeat", "first"):
+                    home = homes[program.name] if kind == "repeat" else \
+                        desktop.folder(f"{program.name}-first-{round_number}")
+                    try:
+                        result = run_once(program, marks, desktop, home, helpers, memory=kind == "repeat")
+                    except RuntimeError as error:
+                        # Counted and reported, not measured: one engine process
+                        # dying at start must not cost the whole run.
+                        result = {"failed": str(error).splitlines()[0]}
+                    if kind == "first":
+                        shutil.rmtree(home, ignore_errors=True)
+                    results[kind][program.name].append(result)
+                    print(f"load-bench: round {round_number + 1} {kind} {program.name} {result}", file=sys.stderr)
             loads.append(os.getloadavg()[0])
             order = order[1:] + order[:1]
         idle = {}
         for program in programs:
-            idle[program.name] = run_once(program, marks, scratch, idle=True)
+            if program.name in ("minimal-never", "baseline"):
+                continue
+            idle[program.name] = run_once(program, marks, desktop, homes[program.name], helpers,
+                                          memory=False, idle=True)
             print(f"load-bench: idle {program.name} {idle[program.name]}", file=sys.stderr)
     finally:
         server.shutdown()
+        if desktop:
+            desktop.close()
         shutil.rmtree(scratch, ignore_errors=True)
+    results.update(idle=idle, load_average=loads)
     with open(args.out, "w") as f:
-        json.dump({"rounds": results, "idle": idle, "load_average": loads}, f)
+        json.dump(results, f)
 
 
 if __name__ == "__main__":
