@@ -63,6 +63,7 @@ Result<WebViewSetup> setup_for(const WebviewRequest& request, const WebViewOptio
   setup.data_folder = folders->data.value_or(g_get_user_data_dir());
   setup.cache_folder = folders->cache.value_or(g_get_user_cache_dir());
   setup.languages = engine_languages(user_locales());
+  setup.ui_language = ui_language(user_locales());
   return setup;
 }
 

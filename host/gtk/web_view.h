@@ -15,6 +15,7 @@
 
 #include "base/result.h"
 #include "host/engine/engine_hooks.h"
+#include "host/engine/engine_languages.h"
 #include "host/engine/web_view_decisions.h"
 #include "host/engine/web_view_options.h"
 #include "host/gtk/file_drops.h"
@@ -35,6 +36,8 @@ struct WebViewSetup {
   std::string data_folder;
   std::string cache_folder;
   std::vector<std::string> languages;
+  // The language of the client's own texts in the view (its find bar).
+  UiLanguage ui_language = UiLanguage::English;
 };
 
 // The name under which pages post messages: window.webkit.messageHandlers.ipc.
