@@ -199,6 +199,8 @@ check "the drag source was asked for the file" yes \
 kill "$drag_pid" 2>/dev/null
 close_window
 
+source "$here/client_keys.sh"
+
 echo "== a system that refuses the sandbox's namespaces"
 stderr_file=$world/stderr-refused.txt
 setpriv --bounding-set -sys_admin --inh-caps -sys_admin -- "$exe" >/dev/null 2>"$stderr_file" &
