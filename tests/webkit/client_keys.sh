@@ -104,10 +104,20 @@ for step in "alt+Left ?at=one" "alt+Right ?at=two" "button8 ?at=one" "button9 ?a
   check "$1 goes through history to $2" "$2" "$(report_value .figures.at)"
 done
 
-# Full screen inside the window.
+# Full screen inside the window. A window manager is what would turn the
+# window full screen (a bare X server ignores the request), so one manages
+# the window for this part.
 site_go /s/fullscreen.html
 press n
 wait_report fullscreen-ready
+openbox --sm-disable >"$world/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+check "a window manager manages the window" yes \
+  "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && echo yes || echo no)"
 before=$(xdotool getwindowgeometry "$main")
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
@@ -118,5 +128,7 @@ press x
 wait_report fullscreen-out
 check "the window keeps its place and size after full screen" "$before" \
   "$(xdotool getwindowgeometry "$main")"
+kill "$wm_pid" 2>/dev/null
+wait "$wm_pid" 2>/dev/null
 alive "the browser keys"
 close_window
