@@ -128,9 +128,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(200, RUNNER, "text/html; charset=utf-8")
         if path == "/next":
             try:
-                return self.answer(200, site.next_paths.get(timeout=20).encode())
+                next_path = site.next_paths.get(timeout=20)
             except queue.Empty:
                 return self.answer(204)
+            try:
+                return self.answer(200, next_path.encode())
+            except OSError:
+                # The asker is gone (a runner of a client that has ended):
+                # the path goes to the next one that asks.
+                site.next_paths.put(next_path)
+                return None
         if path.startswith("/report/") and self.command == "POST":
             site.put_report(path[len("/report/"):], self.body())
             return self.answer(204)
