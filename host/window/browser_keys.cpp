@@ -33,32 +33,29 @@ bool only(KeyModifiers m, bool control, bool shift, bool alt) {
 }  // namespace
 
 BrowserAction browser_key_action(std::uint32_t keyval, KeyModifiers m) {
-  switch (keyval) {
-    case kF5:
-    case kBrowserRefresh:
-      if (only(m, false, false, false)) return BrowserAction::Reload;
-      if (only(m, true, false, false) || only(m, false, true, false))
-        return BrowserAction::ReloadFromNetwork;
-      return BrowserAction::None;
-    case kLetterR:
-      if (only(m, true, false, false)) return BrowserAction::Reload;
-      if (only(m, true, true, false)) return BrowserAction::ReloadFromNetwork;
-      return BrowserAction::None;
-    case kLeft:
-      return only(m, false, false, true) ? BrowserAction::Back : BrowserAction::None;
-    case kRight:
-      return only(m, false, false, true) ? BrowserAction::Forward : BrowserAction::None;
-    case kBrowserBack:
-      return only(m, false, false, false) ? BrowserAction::Back : BrowserAction::None;
-    case kBrowserForward:
-      return only(m, false, false, false) ? BrowserAction::Forward : BrowserAction::None;
-    case kLetterP:
-      return only(m, true, false, false) ? BrowserAction::Print : BrowserAction::None;
-    case kLetterF:
-      return only(m, true, false, false) ? BrowserAction::Find : BrowserAction::None;
-    default:
-      return BrowserAction::None;
+  struct Binding {
+    std::uint32_t keyval;
+    bool control, shift, alt;
+    BrowserAction action;
+  };
+  constexpr Binding kBindings[] = {
+      {kF5, false, false, false, BrowserAction::Reload},
+      {kF5, true, false, false, BrowserAction::ReloadFromNetwork},
+      {kF5, false, true, false, BrowserAction::ReloadFromNetwork},
+      {kBrowserRefresh, false, false, false, BrowserAction::Reload},
+      {kLetterR, true, false, false, BrowserAction::Reload},
+      {kLetterR, true, true, false, BrowserAction::ReloadFromNetwork},
+      {kLeft, false, false, true, BrowserAction::Back},
+      {kRight, false, false, true, BrowserAction::Forward},
+      {kBrowserBack, false, false, false, BrowserAction::Back},
+      {kBrowserForward, false, false, false, BrowserAction::Forward},
+      {kLetterP, true, false, false, BrowserAction::Print},
+      {kLetterF, true, false, false, BrowserAction::Find},
+  };
+  for (const auto& b : kBindings) {
+    if (b.keyval == keyval && only(m, b.control, b.shift, b.alt)) return b.action;
   }
+  return BrowserAction::None;
 }
 
 bool engine_hands_back(std::uint32_t keyval) {
