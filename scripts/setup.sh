@@ -34,8 +34,9 @@ packages=(
   # the Linux client's end-to-end tests: a private network namespace, its
   # session bus with a stand-in for the desktop portal (GLib's Python
   # bindings), a drag source of another program (GTK's), the web process
-  # sandbox
+  # sandbox; a window manager for a page's full screen
   iproute2 ca-certificates dbus libglib2.0-bin python3-gi gir1.2-gtk-3.0 bubblewrap xdg-dbus-proxy
+  openbox
   # the Linux benchmark's desktop: the accessibility bus a session runs
   at-spi2-core
 )

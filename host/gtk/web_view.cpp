@@ -6,9 +6,11 @@
 
 #include "host/engine/webkit_settings_plan.h"
 #include "host/gtk/acceleration.h"
+#include "host/gtk/browser_keys.h"
 #include "host/gtk/downloads.h"
-#include "host/gtk/permission_prompt.h"
+#include "host/gtk/page_fullscreen.h"
 #include "host/gtk/page_recovery.h"
+#include "host/gtk/permission_prompt.h"
 #include "host/gtk/signal_guard.h"
 
 namespace orvix::host::gtk {
@@ -197,7 +199,8 @@ class WebViewBuilder {
       take_file_drops(view, std::move(hooks_.on_drag));
     }
 
-    gtk_container_add(setup_.container, widget);
+    add_with_browser_keys(view, setup_.container, setup_.ui_language);
+    keep_full_screen_in_view(view);
     gtk_widget_show(widget);
     if (setup_.options.focus) gtk_widget_grab_focus(widget);
     webkit_web_view_load_uri(view, setup_.options.start_url.c_str());

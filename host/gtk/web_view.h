@@ -36,7 +36,8 @@ struct WebViewSetup {
   std::string data_folder;
   std::string cache_folder;
   std::vector<std::string> languages;
-  // The language of the shell's own texts (permission questions, its own pages).
+  // The language of the shell's own texts (permission questions, its own
+  // pages, the find bar).
   UiLanguage ui_language = UiLanguage::English;
 };
 

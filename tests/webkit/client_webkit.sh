@@ -203,6 +203,7 @@ close_window
 
 source "$here/permission_sessions.sh"
 source "$here/recovery_webkit.sh"
+source "$here/client_keys.sh"
 
 echo "== a system that refuses the sandbox's namespaces"
 stderr_file=$world/stderr-refused.txt

@@ -18,6 +18,8 @@ it. The test steers over the same port:
                               for up to ?wait= seconds (504 when none came);
                               taken, so the next wait is for a new one
   GET  /control/hits/<path>   how often <path> was asked for (any method)
+  GET  /control/cache/<path>  the Cache-Control and Pragma headers of the
+                              last request for <path>, "cache-control|pragma"
 
 and the pages use:
 
@@ -82,6 +84,7 @@ class Site:
         self.next_paths = queue.Queue()
         self.reports = {}
         self.hits = collections.Counter()
+        self.cache_headers = {}
         self.changed = threading.Condition()
 
     def put_report(self, name, body):
@@ -117,15 +120,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         site = self.site
         with site.changed:
             site.hits[path] += 1
+            site.cache_headers[path] = "%s|%s" % (self.headers.get("Cache-Control", ""),
+                                                  self.headers.get("Pragma", ""))
         if site.scenarios is None:
             return self.answer(200, PAGE, "text/html; charset=utf-8")
         if path == "/":
             return self.answer(200, RUNNER, "text/html; charset=utf-8")
         if path == "/next":
             try:
-                return self.answer(200, site.next_paths.get(timeout=20).encode())
+                next_path = site.next_paths.get(timeout=20)
             except queue.Empty:
                 return self.answer(204)
+            try:
+                return self.answer(200, next_path.encode())
+            except OSError:
+                # The asker is gone (a runner of a client that has ended):
+                # the path goes to the next one that asks.
+                site.next_paths.put(next_path)
+                return None
         if path.startswith("/report/") and self.command == "POST":
             site.put_report(path[len("/report/"):], self.body())
             return self.answer(204)
@@ -142,6 +154,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with site.changed:
                 count = site.hits["/" + path[len("/control/hits/"):]]
             return self.answer(200, str(count).encode())
+        if path.startswith("/control/cache/"):
+            with site.changed:
+                seen = site.cache_headers.get("/" + path[len("/control/cache/"):], "")
+            return self.answer(200, seen.encode())
         if path.startswith("/s/"):
             name = os.path.basename(path[len("/s/"):])
             try:
