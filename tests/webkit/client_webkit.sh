@@ -147,6 +147,7 @@ check "the second download of the same name is kept beside it" \
   "fixture download velmora-twice.txt" "$(cat "$downloads/velmora-twice (1).txt" 2>/dev/null)"
 check "the downloads folder holds exactly those two files" \
   "velmora-twice (1).txt|velmora-twice.txt" "$(ls "$downloads" | sort | paste -sd'|')"
+source "$here/untrusted_pages.sh"
 
 site_go /s/theme.html
 wait_report theme-ready
