@@ -166,6 +166,7 @@ for _ in $(seq 120); do [ "$(web_processes)" = 0 ] && break; sleep 0.5; done
 check "window.close() took the page away: its process ended" 0 "$(web_processes)"
 alive "window.close()"
 close_window
+source "$here/odd_sessions.sh"
 
 echo "== session: the client with a window listener that logs drag events (test build)"
 start_client "$observer"
