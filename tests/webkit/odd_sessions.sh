@@ -22,7 +22,7 @@ stop_portal
 # Light when asked; the answers wait until the test releases them.
 start_portal 2 held || exit 1
 start_client "$exe"
-site_go /s/theme-held.html
+site_go "/s/theme-held.html?follow"
 wait_report theme-held-ready
 check "the page starts light (the GTK theme's name, the portal has not answered)" false \
   "$(report_value .figures.dark)"
