@@ -72,6 +72,16 @@ struct PlatformForm {
 // (window.webkit.messageHandlers.<name>).
 inline constexpr std::string_view kScriptMessageHandler = "ipc";
 
+// The engine does not say which frame posted a message, so the Linux shell
+// takes the top frame's messages apart: a page hands a message to the top
+// frame's relay by dispatching this event (cancelable, the text as its
+// detail) on its own document; the relay, which only the top document has,
+// cancels it and posts the text under kTopFrameMessageHandler in a script
+// world of the shell's own. An event nobody cancelled (a frame's) goes to
+// kScriptMessageHandler, whose messages count as remote.
+inline constexpr std::string_view kTopFrameMessageEvent = "orvix-ipc";
+inline constexpr std::string_view kTopFrameMessageHandler = "ipc_top";
+
 inline constexpr PlatformForm kWindowsForm = {
     .name = "windows",
     .post_message_call = "window.chrome.webview.postMessage(s)",
@@ -85,7 +95,9 @@ inline constexpr PlatformForm kWindowsForm = {
 
 inline constexpr PlatformForm kLinuxForm = {
     .name = "linux",
-    .post_message_call = "window.webkit.messageHandlers.ipc.postMessage(s)",
+    .post_message_call =
+        "document.dispatchEvent(new CustomEvent('orvix-ipc', {detail: s, cancelable: true})) && "
+        "window.webkit.messageHandlers.ipc.postMessage(s)",
     .path_separator = "/",
     .path_delimiter = ":",
     .scheme_url_form = SchemeUrlForm::kOwnScheme,

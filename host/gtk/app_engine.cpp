@@ -40,15 +40,6 @@ std::vector<std::string> user_locales() {
   return names;
 }
 
-// The desktop's light or dark choice, followed for the life of the process;
-// the toolkit's dark preference carries it to the windows and the pages.
-void follow_desktop_theme() {
-  static DesktopThemeWatch* watch = nullptr;
-  if (watch) return;
-  watch = new DesktopThemeWatch(set_prefer_dark);  // lives until the process ends
-  set_prefer_dark(watch->theme());
-}
-
 Result<WebViewSetup> setup_for(const WebviewRequest& request, const WebViewOptions& options) {
   const ProfileBases bases{std::nullopt, environment("XDG_DATA_HOME"),
                            environment("XDG_CACHE_HOME"), environment("HOME")};

@@ -46,6 +46,8 @@ std::optional<uint32_t> color_scheme_of(GVariant* value) {
 struct DesktopThemeWatch::State {
   std::function<void(Theme)> on_change;
   std::optional<uint32_t> portal;
+  // A change signal is newer than any first reading still on its way.
+  bool changed = false;
   Theme theme = Theme::kLight;
   GObjectPtr<GDBusConnection> bus;
   guint subscription = 0;
@@ -64,6 +66,9 @@ namespace {
 
 using Weak = std::weak_ptr<DesktopThemeWatch::State>;
 
+// The watch the process follows the desktop with, once there is one.
+std::weak_ptr<DesktopThemeWatch::State> followed;
+
 void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Weak> weak(static_cast<Weak*>(data));
   guarded_void([&] {
@@ -73,7 +78,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
     // No portal, or one without the key: the theme name decides.
     const GErrorPtr failed(error);
     if (!reply) return;
-    if (auto state = weak->lock()) {
+    if (auto state = weak->lock(); state && !state->changed) {
       const GVariantPtr value(g_variant_get_child_value(reply.get(), 0));
       state->portal = color_scheme_of(value.get());
       state->update();
@@ -84,8 +89,10 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
 void read_setting(const std::shared_ptr<DesktopThemeWatch::State>& state, const char* method) {
   g_dbus_connection_call(state->bus.get(), kPortalName.c_str(), kPortalPath.c_str(),
                          kSettings.c_str(), method,
-                         g_variant_new("(ss)", kAppearance.c_str(), kColorScheme.c_str()), nullptr,
-                         G_DBUS_CALL_FLAGS_NONE, -1, state->cancel.get(), on_read, new Weak(state));
+                         g_variant_new("(ss)", kAppearance.c_str(), kColorScheme.c_str()),
+                         // Any other reply is an error, not a value to take apart.
+                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, state->cancel.get(),
+                         on_read, new Weak(state));
 }
 
 void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
@@ -99,6 +106,7 @@ void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gcha
     g_variant_get(parameters, "(&s&sv)", &space, &key, &value);
     const GVariantPtr owned(value);
     if (g_strcmp0(space, kAppearance.c_str()) == 0 && g_strcmp0(key, kColorScheme.c_str()) == 0) {
+      state->changed = true;
       state->portal = color_scheme_of(value);
       state->update();
     }
@@ -147,9 +155,25 @@ DesktopThemeWatch::~DesktopThemeWatch() {
 
 Theme DesktopThemeWatch::theme() const { return state_->theme; }
 
+void follow_desktop_theme() {
+  static DesktopThemeWatch* watch = nullptr;
+  if (watch) return;
+  watch = new DesktopThemeWatch(set_prefer_dark);  // lives until the process ends
+  followed = watch->state_;
+  set_prefer_dark(watch->theme());
+}
+
+Theme desktop_theme(const ThemePreferences& preferred) {
+  const auto state = followed.lock();
+  return decide_desktop_theme(preferred, {state ? state->portal : std::nullopt, gtk_theme_name()});
+}
+
 void set_prefer_dark(Theme theme) {
   if (GtkSettings* settings = gtk_settings_get_default()) {
     g_object_set(settings, "gtk-application-prefer-dark-theme", theme == Theme::kDark, nullptr);
+    // The windows decide their theme by the same rule when told, and must be
+    // told even when the preference already had this value.
+    g_object_notify(G_OBJECT(settings), "gtk-application-prefer-dark-theme");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "host/window/events.h"
+#include "host/window/theme.h"
 
 namespace orvix::host::gtk {
 
@@ -26,8 +27,20 @@ class DesktopThemeWatch {
   struct State;
 
  private:
+  friend void follow_desktop_theme();
   std::shared_ptr<State> state_;
 };
+
+// Starts following the desktop's light or dark choice for the life of the
+// process (once; later calls do nothing); the toolkit's dark preference
+// carries each change to the windows and the pages.
+void follow_desktop_theme();
+
+// The one rule for the theme of the shell's windows: `preferred`, else what
+// the followed watch has read from the portal, else the GTK theme's name
+// (decide_desktop_theme). Before anything follows the desktop, the name
+// alone decides.
+Theme desktop_theme(const ThemePreferences& preferred);
 
 // Pages follow the toolkit's dark preference: WebKit reports it to them as
 // prefers-color-scheme and fires their change listeners.

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "host/gtk/desktop_theme_watch.h"
 #include "host/shell/callback_guard.h"
 #include "host/window/toolkit_window.h"
 
@@ -106,15 +107,7 @@ void NativeWindow::apply_size_hints() {
   }
 }
 
-Theme NativeWindow::current_theme() const {
-  gboolean prefer_dark = FALSE;
-  gchar* name = nullptr;
-  if (GtkSettings* settings = toolkit_settings()) {
-    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
-                 &name, nullptr);
-  }
-  return toolkit_theme(preferred_theme_, prefer_dark, take_string(name));
-}
+Theme NativeWindow::current_theme() const { return desktop_theme({preferred_theme_, {}}); }
 
 void NativeWindow::add_event_listener(WindowEventListener listener) {
   listeners_.push_back(std::move(listener));

@@ -12,6 +12,7 @@
 #include "host/gtk/page_recovery.h"
 #include "host/gtk/permission_prompt.h"
 #include "host/gtk/signal_guard.h"
+#include "host/gtk/top_frame_messages.h"
 
 namespace orvix::host::gtk {
 namespace {
@@ -71,6 +72,7 @@ GObjectPtr<WebKitUserContentManager> page_scripts(const WebViewHooks& hooks) {
   };
   add(hooks.ipc_script);
   for (const auto& source : hooks.page_scripts) add(source);
+  add_top_frame_relay(manager.get());
   return manager;
 }
 
@@ -80,7 +82,10 @@ struct Handlers {
   std::function<void(PageLoad, std::string_view)> on_page_load;
   std::function<void(std::string_view, std::string_view)> on_message;
   std::shared_ptr<bool> closed;
-  WebKitWebView* view = nullptr;
+  // The top frame's URI as of its last committed load: the only origin a
+  // message is credited with. The view's own URI is no witness, since it
+  // becomes the requested one as soon as a load starts.
+  std::string committed_uri;
 };
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -119,28 +124,38 @@ void on_close(WebKitWebView* view, gpointer data) {
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   guarded_void([&] {
-    const auto* handlers = static_cast<const Handlers*>(data);
-    if (!handlers->on_page_load) return;
+    auto* handlers = static_cast<Handlers*>(data);
     const char* uri = webkit_web_view_get_uri(view);
+    if (event == WEBKIT_LOAD_COMMITTED) handlers->committed_uri = uri ? uri : "";
+    if (!handlers->on_page_load) return;
     if (event == WEBKIT_LOAD_COMMITTED) handlers->on_page_load(PageLoad::kStarted, uri ? uri : "");
     if (event == WEBKIT_LOAD_FINISHED) handlers->on_page_load(PageLoad::kFinished, uri ? uri : "");
   });
 }
 
-void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-  guarded_void([&] {
-    const auto* handlers =
-        static_cast<const Handlers*>(g_object_get_data(G_OBJECT(data), "orvix-handlers"));
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
-    // Only text messages are bridge requests; anything else is dropped.
-    if (!handlers || !handlers->on_message || !jsc_value_is_string(value) || *handlers->closed)
-      return;
-    const std::string text = take_string(jsc_value_to_string(value));
-    // The engine does not say which frame posted; the page's URL stands for
-    // it, which keeps every message of a remote page remote.
-    const char* source = webkit_web_view_get_uri(handlers->view);
-    handlers->on_message(source ? source : "", text);
-  });
+// Hands a posted text to the bridge: a top-frame message as sent from the
+// committed page, any other from "", a URL of no origin, which counts as
+// remote.
+void deliver_message(gpointer view, WebKitJavascriptResult* result, bool from_top_frame) {
+  const auto* handlers =
+      static_cast<const Handlers*>(g_object_get_data(G_OBJECT(view), "orvix-handlers"));
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  // Only text messages are bridge requests; anything else is dropped.
+  if (!handlers || !handlers->on_message || !jsc_value_is_string(value) || *handlers->closed)
+    return;
+  const std::string text = take_string(jsc_value_to_string(value));
+  handlers->on_message(from_top_frame ? handlers->committed_uri : "", text);
+}
+
+// The page's handler: any frame may post there, so its messages are remote.
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
+  guarded_void([&] { deliver_message(view, result, false); });
+}
+
+// The top frame's relay (top_frame_messages.h).
+void on_top_frame_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                          gpointer view) {
+  guarded_void([&] { deliver_message(view, result, true); });
 }
 
 gboolean on_pinch(GtkWidget*, GdkEvent* event, gpointer) {
@@ -211,7 +226,7 @@ class WebViewBuilder {
   void install_handlers(WebKitWebView* view, WebKitUserContentManager* scripts) {
     auto* handlers =
         new Handlers{std::move(hooks_.navigation_hooks), std::move(hooks_.on_page_load),
-                     std::move(hooks_.on_message), view_->closed_, view};
+                     std::move(hooks_.on_message), view_->closed_};
     g_object_set_data_full(G_OBJECT(view), "orvix-handlers", handlers,
                            [](gpointer data) { delete static_cast<Handlers*>(data); });
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), handlers);
@@ -225,6 +240,8 @@ class WebViewBuilder {
     // too.
     g_signal_connect_object(scripts, "script-message-received::ipc", G_CALLBACK(on_script_message),
                             view, GConnectFlags(0));
+    g_signal_connect_object(scripts, top_frame_message_signal().c_str(),
+                            G_CALLBACK(on_top_frame_message), view, GConnectFlags(0));
   }
 
   WebViewSetup setup_;

@@ -1,7 +1,6 @@
 #include "host/window/toolkit_window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,16 +36,6 @@ std::optional<ApplicationSizeHint> size_hint(const std::optional<Length>& width,
   return ApplicationSizeHint{hint(width, scale, unset), hint(height, scale, unset)};
 }
 
-bool ends_with_dark(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  constexpr std::string_view kDark = "dark";
-  if (lower.size() <= kDark.size() || !lower.ends_with(kDark)) return false;
-  const char separator = lower[lower.size() - kDark.size() - 1];
-  return separator == '-' || separator == ':';
-}
-
 }  // namespace
 
 int32_t application_pixels(double logical) { return clamp_to_int32(std::round(logical)); }
@@ -64,13 +53,6 @@ std::optional<ApplicationSizeHint> application_max_size(const SizeConstraints& c
 PhysicalSize device_size(int32_t width, int32_t height, int32_t scale) {
   const double whole = std::max(scale, 1);
   return {clamp_to_int32(width * whole), clamp_to_int32(height * whole)};
-}
-
-Theme toolkit_theme(std::optional<Theme> preferred, bool prefer_dark_variant,
-                    std::string_view theme_name) {
-  if (preferred) return *preferred;
-  if (prefer_dark_variant || ends_with_dark(theme_name)) return Theme::kDark;
-  return Theme::kLight;
 }
 
 }  // namespace orvix::host

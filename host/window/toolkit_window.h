@@ -35,10 +35,4 @@ std::optional<ApplicationSizeHint> application_max_size(const SizeConstraints& c
 // The device-pixel size of an area of `width` × `height` application pixels.
 PhysicalSize device_size(int32_t width, int32_t height, int32_t scale);
 
-// The window's theme from the toolkit's settings: the window's own
-// preference first, then the application's dark-variant request, then the
-// desktop theme's name (its "-dark" / ":dark" variant).
-Theme toolkit_theme(std::optional<Theme> preferred, bool prefer_dark_variant,
-                    std::string_view theme_name);
-
 }  // namespace orvix::host

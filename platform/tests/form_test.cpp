@@ -28,9 +28,13 @@ TEST(PlatformForm, WindowsValuesAreTheWebView2Clients) {
 TEST(PlatformForm, LinuxValuesAreTheWebKitGtkClients) {
   const PlatformForm& form = linux_form();
   EXPECT_EQ(form.name, "linux");
-  EXPECT_EQ(form.post_message_call, "window.webkit.messageHandlers.ipc.postMessage(s)");
+  EXPECT_EQ(form.post_message_call,
+            "document.dispatchEvent(new CustomEvent('orvix-ipc', {detail: s, cancelable: true}))"
+            " && window.webkit.messageHandlers.ipc.postMessage(s)");
   EXPECT_NE(form.post_message_call.find(std::string(".messageHandlers.") +
                                         std::string(kScriptMessageHandler) + ".postMessage("),
+            std::string_view::npos);
+  EXPECT_NE(form.post_message_call.find("'" + std::string(kTopFrameMessageEvent) + "'"),
             std::string_view::npos);
   EXPECT_EQ(form.path_separator, "/");
   EXPECT_EQ(form.path_delimiter, ":");

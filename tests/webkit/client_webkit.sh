@@ -147,6 +147,7 @@ check "the second download of the same name is kept beside it" \
   "fixture download velmora-twice.txt" "$(cat "$downloads/velmora-twice (1).txt" 2>/dev/null)"
 check "the downloads folder holds exactly those two files" \
   "velmora-twice (1).txt|velmora-twice.txt" "$(ls "$downloads" | sort | paste -sd'|')"
+source "$here/untrusted_pages.sh"
 
 site_go /s/theme.html
 wait_report theme-ready
@@ -167,6 +168,7 @@ for _ in $(seq 120); do [ "$(web_processes)" = 0 ] && break; sleep 0.5; done
 check "window.close() took the page away: its process ended" 0 "$(web_processes)"
 alive "window.close()"
 close_window
+source "$here/odd_sessions.sh"
 
 echo "== session: the client with a window listener that logs drag events (test build)"
 start_client "$observer"

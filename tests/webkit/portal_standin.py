@@ -2,7 +2,7 @@
 """A stand-in for the XDG desktop portal's Settings interface on a private
 session bus: what the client reads the desktop's colour scheme from.
 
-usage: portal_standin.py <initial color-scheme>
+usage: portal_standin.py <initial color-scheme> [empty | held]
 Owns org.freedesktop.portal.Desktop and serves, at
 /org/freedesktop/portal/desktop, org.freedesktop.portal.Settings (version 2:
 ReadAll, ReadOne, Read and the SettingChanged signal) with one setting,
@@ -12,6 +12,11 @@ The test changes it through a method of its own on the same object:
     --object-path /org/freedesktop/portal/desktop \
     --method ai.velmora.PortalStandIn.SetColorScheme 1
 Every call is logged on standard output ("call <method> <arguments>").
+
+As a faulty or slow portal: "empty" answers Read and ReadOne with an empty
+tuple, "()"; "held" keeps every answer to them, with the value of the time of
+the call, until ai.velmora.PortalStandIn.ReleaseReplies is called (then logs
+"released <count>").
 """
 import sys
 
@@ -47,12 +52,15 @@ XML = """
     <method name="SetColorScheme">
       <arg type="u" name="value" direction="in"/>
     </method>
+    <method name="ReleaseReplies"/>
   </interface>
 </node>
 """
 
 scheme = int(sys.argv[1]) if len(sys.argv) > 1 else 0
+mode = sys.argv[2] if len(sys.argv) > 2 else "normal"
 connection = None
+held = []
 
 
 def log(text):
@@ -68,6 +76,12 @@ def on_call(conn, sender, path, interface, method, params, invocation):
         conn.emit_signal(None, PATH, "org.freedesktop.portal.Settings", "SettingChanged",
                          GLib.Variant("(ssv)", key + (GLib.Variant("u", scheme),)))
         invocation.return_value(None)
+    elif method == "ReleaseReplies":
+        for waiting, reply in held:
+            waiting.return_value(reply)
+        log("released %d" % len(held))
+        held.clear()
+        invocation.return_value(None)
     elif method in ("Read", "ReadOne"):
         if tuple(params.unpack()) != key:
             invocation.return_dbus_error("org.freedesktop.portal.Error.NotFound",
@@ -76,7 +90,13 @@ def on_call(conn, sender, path, interface, method, params, invocation):
         value = GLib.Variant("u", scheme)
         if method == "Read":  # version 1 wraps the value once more
             value = GLib.Variant("v", value)
-        invocation.return_value(GLib.Variant("(v)", (value,)))
+        reply = GLib.Variant("(v)", (value,))
+        if mode == "empty":
+            invocation.return_value(GLib.Variant("()", ()))
+        elif mode == "held":
+            held.append((invocation, reply))
+        else:
+            invocation.return_value(reply)
     elif method == "ReadAll":
         everything = {key[0]: {key[1]: GLib.Variant("u", scheme)}}
         invocation.return_value(GLib.Variant("(a{sa{sv}})", (everything,)))
@@ -89,7 +109,10 @@ def on_property(conn, sender, path, interface, name):
 def on_bus(conn, name):
     global connection
     connection = conn
-    info = Gio.DBusNodeInfo.new_for_xml(XML)
+    xml = XML
+    if mode == "empty":  # GDBus sends only replies of the declared type
+        xml = xml.replace('<arg type="v" name="value" direction="out"/>', "")
+    info = Gio.DBusNodeInfo.new_for_xml(xml)
     for interface in info.interfaces:
         conn.register_object(PATH, interface, on_call, on_property, None)
 

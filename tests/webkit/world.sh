@@ -119,10 +119,11 @@ stop_site() {
 }
 start_site() { launch_site "$@" && site_ready; }
 
-# start_portal <color-scheme>: the portal stand-in on the world's bus.
+# start_portal <color-scheme> [empty | held]: the portal stand-in on the
+# world's bus (portal_standin.py says what the modes do).
 start_portal() {
   portal_log=$world/portal.log
-  /usr/bin/python3 "$world_root/tests/webkit/portal_standin.py" "$1" >"$portal_log" 2>&1 &
+  /usr/bin/python3 "$world_root/tests/webkit/portal_standin.py" "$@" >"$portal_log" 2>&1 &
   portal_pid=$!
   for _ in $(seq 100); do grep -q '^ready' "$portal_log" && return 0; sleep 0.1; done
   echo "the portal stand-in did not start" >&2
@@ -133,6 +134,13 @@ set_color_scheme() {
   gdbus call --session --dest org.freedesktop.portal.Desktop \
     --object-path /org/freedesktop/portal/desktop \
     --method ai.velmora.PortalStandIn.SetColorScheme "$1" >/dev/null
+}
+
+# stop_portal: ends the portal stand-in, so that another can take its name.
+stop_portal() {
+  kill "$portal_pid" 2>/dev/null
+  wait "$portal_pid" 2>/dev/null
+  portal_pid=
 }
 
 stop_world() {

@@ -27,6 +27,9 @@ and the pages use:
   POST /report/<name>         a page's report (JSON)
   GET  /s/<file>              a file of the scenario folder
   GET  /download/<name>       <name> as an attachment, its text in the body
+  GET  /attachment?name=<n>   the same for any name <n> (UTF-8, control
+                              characters and separators included), sent as
+                              filename*=UTF-8''<n percent-encoded>
   anything else               a small page, counted in the hits
 """
 import collections
@@ -171,6 +174,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(200, ("fixture download " + name + "\n").encode(),
                                "application/octet-stream",
                                [("Content-Disposition", 'attachment; filename="%s"' % name)])
+        if path == "/attachment":
+            name = query.get("name", [""])[0]
+            return self.answer(200, ("fixture download " + name + "\n").encode(),
+                               "application/octet-stream",
+                               [("Content-Disposition", "attachment; filename*=UTF-8''%s"
+                                 % urllib.parse.quote(name, safe=""))])
         if self.command == "POST":
             self.body()
         return self.answer(200, OTHER, "text/html; charset=utf-8")

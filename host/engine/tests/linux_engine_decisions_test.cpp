@@ -20,8 +20,55 @@ TEST(DownloadName, SuggestedNameBecomesAPlainFileName) {
       {"..", "download"},
       {"dir/", "download"},
       {"名字 with space.txt", "名字 with space.txt"},
+      {"..\\..\\boot.ini", "boot.ini"},
+      {".bashrc", "bashrc"},
+      {"...hidden.txt", "hidden.txt"},
+      {"../.ssh", "ssh"},
+      {"a\tb\nc\x01\x7f.txt", "abc.txt"},
+      {"\x1b[31mred.txt", "[31mred.txt"},
+      {"\n", "download"},
+      {".\n.", "download"},
   };
   for (auto [suggested, name] : cases) EXPECT_EQ(download_file_name(suggested), name) << suggested;
+}
+
+std::string repeated(std::string_view piece, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// A name whose numbered candidates do not fit in one file name cannot be
+// created at all: its stem is shortened, never in the middle of a character.
+TEST(DownloadName, LongNamesAreShortenedAtACharacterBoundary) {
+  const std::string han = "文";  // 3 bytes
+  const std::string longest = numbered_file_name("", kDownloadNameAttempts - 1);
+  ASSERT_EQ(longest, " (9999)");
+  const size_t room = kMaxFileNameBytes - kEngineWorkingSuffix.size() - longest.size();  // 237
+  struct Case {
+    std::string suggested;
+    std::string name;
+  };
+  const Case cases[] = {
+      {repeated(han, 85) + ".pdf", repeated(han, 77) + ".pdf"},  // 231 bytes + 4
+      {repeated("a", room), repeated("a", room)},
+      {repeated("a", room + 1), repeated("a", room)},
+      {repeated("a", 300) + ".txt", repeated("a", room - 4) + ".txt"},
+      {"x" + repeated(han, 100), "x" + repeated(han, 78)},           // 1 + 234 bytes
+      {repeated("é", 200) + ".tar.gz", repeated("é", 117) + ".gz"},  // 234 + 3
+      // An "extension" of most of the name is part of the name.
+      {"a." + repeated("b", 300), "a." + repeated("b", room - 2)},
+      {"dir/" + repeated(han, 90), repeated(han, 79)},
+      // No UTF-8 at all: cut where the room ends, and never to nothing.
+      {"." + repeated("\x81", 300), repeated("\x81", room)},
+  };
+  for (const auto& c : cases) {
+    const std::string name = download_file_name(c.suggested);
+    EXPECT_EQ(name, c.name) << c.suggested;
+    EXPECT_LE(
+        numbered_file_name(name, kDownloadNameAttempts - 1).size() + kEngineWorkingSuffix.size(),
+        kMaxFileNameBytes);
+  }
 }
 
 TEST(DownloadName, CandidatesAreNumberedBeforeTheExtension) {

@@ -110,6 +110,7 @@ TEST(GtkThemeName, DarkByWordOrVariant) {
       {"darkness", false},
       {"Adwaita-darkish", false},
       {"ADWAITA-DARK", true},
+      {"HighContrast-DARK", true},
       {"", false},
       {"-", false},
       {":", false},

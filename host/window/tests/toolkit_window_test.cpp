@@ -65,29 +65,5 @@ TEST(ToolkitWindowTest, DeviceSizeFollowsTheWholeScale) {
   EXPECT_EQ(device_size(kMax, 1, 2), (PhysicalSize{kMax, 2}));
 }
 
-TEST(ToolkitWindowTest, ThemeFromToolkitSettings) {
-  struct Case {
-    std::optional<Theme> preferred;
-    bool prefer_dark;
-    const char* name;
-    Theme expected;
-  };
-  const Case cases[] = {
-      {std::nullopt, false, "Adwaita", Theme::kLight},
-      {std::nullopt, false, "Adwaita-dark", Theme::kDark},
-      {std::nullopt, false, "Adwaita:dark", Theme::kDark},
-      {std::nullopt, false, "HighContrast-DARK", Theme::kDark},
-      {std::nullopt, false, "Darkness", Theme::kLight},
-      {std::nullopt, false, "dark", Theme::kLight},
-      {std::nullopt, false, "", Theme::kLight},
-      {std::nullopt, true, "Adwaita", Theme::kDark},
-      {Theme::kLight, true, "Adwaita-dark", Theme::kLight},
-      {Theme::kDark, false, "Adwaita", Theme::kDark},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(toolkit_theme(c.preferred, c.prefer_dark, c.name), c.expected) << c.name;
-  }
-}
-
 }  // namespace
 }  // namespace orvix::host
