@@ -2,8 +2,10 @@
 
 #include <glib.h>
 
+#include "host/gtk/end_signals.h"
 #include "host/shell/callback_guard.h"
 #include "host/window/toolkit_window.h"
+#include "host/window/window_frame.h"
 
 namespace orvix::host::gtk {
 
@@ -48,6 +50,7 @@ Result<NativeWindow*> NativeWindow::create(const WindowParams& params,
   GtkWindow* window = GTK_WINDOW(widget);
   // Owned by the window from here on; released after its destroy signal.
   auto* self = new NativeWindow(params, window, sink);
+  mark_application_window(window);
 
   gtk_window_set_title(window, params.title.c_str());
   gtk_window_set_default_size(window, application_pixels(params.inner_size.width),
@@ -73,6 +76,8 @@ void NativeWindow::connect_signals() {
   GtkWidget* widget = GTK_WIDGET(window_.get());
   g_signal_connect(widget, "delete-event", G_CALLBACK(&NativeWindow::delete_signal), this);
   g_signal_connect(widget, "configure-event", G_CALLBACK(&NativeWindow::configure_signal), this);
+  g_signal_connect_after(widget, "size-allocate", G_CALLBACK(&NativeWindow::allocated_signal),
+                         this);
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(&NativeWindow::focus_in_signal), this);
   g_signal_connect(widget, "focus-out-event", G_CALLBACK(&NativeWindow::focus_out_signal), this);
   g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(&NativeWindow::scale_signal), this);
@@ -90,14 +95,16 @@ void NativeWindow::connect_signals() {
 void NativeWindow::apply_size_hints() {
   GdkGeometry geometry{};
   int mask = 0;
-  if (auto min = application_min_size(constraints_, scale_)) {
-    geometry.min_width = min->width;
-    geometry.min_height = min->height;
+  if (auto content = application_min_size(constraints_, scale_)) {
+    const ApplicationSizeHint min = toplevel_min_size(*content, frame_);
+    geometry.min_width = min.width;
+    geometry.min_height = min.height;
     mask |= GDK_HINT_MIN_SIZE;
   }
-  if (auto max = application_max_size(constraints_, scale_)) {
-    geometry.max_width = max->width;
-    geometry.max_height = max->height;
+  if (auto content = application_max_size(constraints_, scale_)) {
+    const ApplicationSizeHint max = toplevel_max_size(*content, frame_);
+    geometry.max_width = max.width;
+    geometry.max_height = max.height;
     mask |= GDK_HINT_MAX_SIZE;
   }
   if (mask) {
@@ -152,6 +159,24 @@ void NativeWindow::on_configure(const GdkEventConfigure& event) {
   }
 }
 
+// With client-side decorations (always on Wayland) GTK gives the limits to
+// a toplevel that also holds the title bar and the shadow, and the Wayland
+// backend takes only the shadow off again; the frame is measured once the
+// window and its content have their sizes, and the limits grow by it.
+void NativeWindow::on_allocated() {
+  GtkWidget* widget = GTK_WIDGET(window_.get());
+  GdkWindow* toplevel = gtk_widget_get_window(widget);
+  GtkWidget* content = gtk_bin_get_child(GTK_BIN(widget));
+  if (!toplevel || !content) return;
+  GtkAllocation area;
+  gtk_widget_get_allocation(content, &area);
+  const FrameExtent frame = frame_extent(gdk_window_get_width(toplevel),
+                                         gdk_window_get_height(toplevel), area.width, area.height);
+  if (frame == frame_) return;
+  frame_ = frame;
+  apply_size_hints();
+}
+
 void NativeWindow::on_scale_changed() {
   const int32_t scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
   if (scale == scale_) return;
@@ -190,6 +215,13 @@ gboolean NativeWindow::configure_signal(GtkWidget*, GdkEventConfigure* event, gp
   return guard<gboolean>(FALSE, [&] {
     static_cast<NativeWindow*>(self)->on_configure(*event);
     return FALSE;  // GTK's own handling follows
+  });
+}
+
+void NativeWindow::allocated_signal(GtkWidget*, GdkRectangle*, gpointer self) {
+  guard<int>(0, [&] {
+    static_cast<NativeWindow*>(self)->on_allocated();
+    return 0;
   });
 }
 

@@ -5,8 +5,10 @@
 #include <map>
 
 #include "host/engine/webkit_settings_plan.h"
+#include "host/gtk/cookie_storage.h"
 #include "host/gtk/downloads.h"
 #include "host/gtk/signal_guard.h"
+#include "host/gtk/spell_checking.h"
 
 namespace orvix::host::gtk {
 namespace {
@@ -22,6 +24,7 @@ WebKitWebContext* profile_context(const WebViewSetup& setup) {
   const auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
       webkit_website_data_manager_new("base-data-directory", setup.data_folder.c_str(),
                                       "base-cache-directory", setup.cache_folder.c_str(), nullptr));
+  keep_cookies(manager.get(), setup.data_folder);
   context = Context::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
   // Page processes run sandboxed; start-up has checked that the system
   // allows it (sandbox_check.h).
@@ -32,6 +35,7 @@ WebKitWebContext* profile_context(const WebViewSetup& setup) {
     languages.push_back(nullptr);
     webkit_web_context_set_preferred_languages(context.get(), languages.data());
   }
+  check_spelling(context.get(), setup.spelling_languages);
   handle_downloads(context.get());
   return context.get();
 }

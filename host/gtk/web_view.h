@@ -35,6 +35,8 @@ struct WebViewSetup {
   std::string data_folder;
   std::string cache_folder;
   std::vector<std::string> languages;
+  // Spell checking's dictionaries; none leaves it off.
+  std::vector<std::string> spelling_languages;
 };
 
 // The name under which pages post messages: window.webkit.messageHandlers.ipc.
