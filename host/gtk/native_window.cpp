@@ -30,6 +30,16 @@ void set_icon_list(GtkWindow* window, std::span<const IconImage> icons) {
   if (list) gtk_window_set_icon_list(window, list.get());
 }
 
+// `call` runs once on the main loop at the default priority; the source goes
+// with its owner.
+AttachedSource idle_call(GSourceFunc call, gpointer data) {
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, call, data, nullptr);
+  g_source_attach(source, nullptr);
+  return AttachedSource(source);
+}
+
 }  // namespace
 
 NativeWindow::NativeWindow(const WindowParams& params, GtkWindow* window, WindowEventSink& sink)
@@ -129,11 +139,7 @@ void NativeWindow::add_event_listener(WindowEventListener listener) {
 
 Status NativeWindow::request_destroy() {
   if (destroy_request_.get()) return ok_status();  // one is on its way
-  GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, &NativeWindow::destroy_request, this, nullptr);
-  g_source_attach(source, nullptr);
-  destroy_request_ = AttachedSource(source);
+  destroy_request_ = idle_call(&NativeWindow::destroy_request, this);
   return ok_status();
 }
 
@@ -174,7 +180,9 @@ void NativeWindow::on_allocated() {
                                          gdk_window_get_height(toplevel), area.width, area.height);
   if (frame == frame_) return;
   frame_ = frame;
-  apply_size_hints();
+  // Hints given inside an allocation wait for the next one, which may never
+  // come: they are given right after it.
+  if (!hints_request_.get()) hints_request_ = idle_call(&NativeWindow::hints_request, this);
 }
 
 void NativeWindow::on_scale_changed() {
@@ -276,6 +284,15 @@ gboolean NativeWindow::destroy_request(gpointer self) {
   AttachedSource done = std::move(window->destroy_request_);
   return guard<gboolean>(G_SOURCE_REMOVE, [&] {
     window->destroy();
+    return G_SOURCE_REMOVE;
+  });
+}
+
+gboolean NativeWindow::hints_request(gpointer self) {
+  auto* window = static_cast<NativeWindow*>(self);
+  AttachedSource done = std::move(window->hints_request_);
+  return guard<gboolean>(G_SOURCE_REMOVE, [&] {
+    window->apply_size_hints();
     return G_SOURCE_REMOVE;
   });
 }

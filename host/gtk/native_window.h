@@ -58,6 +58,7 @@ class NativeWindow final : public ShellWindow {
   static void theme_signal(GObject*, GParamSpec*, gpointer self);
   static void destroy_signal(GtkWidget*, gpointer self);
   static gboolean destroy_request(gpointer self);
+  static gboolean hints_request(gpointer self);
 
   GObjectPtr<GtkWindow> window_;
   NativeWindowRef native_;
@@ -73,6 +74,7 @@ class NativeWindow final : public ShellWindow {
   FrameExtent frame_;
   std::optional<PhysicalPosition> last_position_;
   AttachedSource destroy_request_;
+  AttachedSource hints_request_;
 };
 
 }  // namespace orvix::host::gtk
