@@ -5,6 +5,10 @@
 # with exit code 0, as a user's close does.
 
 echo "== session: a site's storage, then the window closed"
+# The session before ended on the runner page, whose ask for the next page
+# may still be held at the site (up to its 20 s) and would take this
+# session's page with it; it is let run out first.
+sleep 21
 start_client "$exe"
 site_go "/s/storage.html?write=closed"
 wait_report storage-written
