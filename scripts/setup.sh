@@ -20,7 +20,7 @@ packages=(
   # the installer: NSIS, code signing, the test certificate
   nsis osslsigncode openssl
   # the Linux edition: GTK 3 and WebKitGTK
-  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libenchant-2-dev
   # the Debian package: its checks (desktop entry, AppStream data, lintian)
   desktop-file-utils appstream lintian
   # its signed apt repository: indices and signatures

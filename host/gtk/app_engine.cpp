@@ -7,10 +7,12 @@
 #include "host/engine/engine_languages.h"
 #include "host/engine/profile_folder.h"
 #include "host/engine/sandbox_refusal.h"
+#include "host/engine/spelling_languages.h"
 #include "host/engine/window_options.h"
 #include "host/gtk/desktop_theme_watch.h"
 #include "host/gtk/native_window_ref.h"
 #include "host/gtk/sandbox_check.h"
+#include "host/gtk/spell_checking.h"
 #include "host/gtk/web_view.h"
 #include "host/shell/view_slot.h"
 #include "host/wiring/web_view_wiring.h"
@@ -55,6 +57,7 @@ Result<WebViewSetup> setup_for(const WebviewRequest& request, const WebViewOptio
   setup.cache_folder = folders->cache.value_or(g_get_user_cache_dir());
   setup.languages = engine_languages(user_locales());
   setup.ui_language = ui_language(user_locales());
+  setup.spelling_languages = spelling_languages(user_locales(), installed_dictionaries());
   return setup;
 }
 

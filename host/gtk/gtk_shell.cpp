@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "host/gtk/accessible_name.h"
+#include "host/gtk/end_signals.h"
 #include "host/gtk/main_thread_queue.h"
 #include "host/gtk/native_window.h"
 #include "host/shell/callback_guard.h"
@@ -68,8 +70,10 @@ class GtkShell final : public PlatformShell {
                    (display ? std::string(" '") + display + "'" : std::string())};
     }
     gdk_set_program_class(identity.identifier.c_str());
+    gtk::name_accessible_application();
     queue_ = std::make_unique<gtk::MainLoopQueue>(std::move(on_wake_up));
     icons_ = window_icon_list();
+    gtk::close_windows_on_end_signals([this](int code) { end_process(code); });
     return ok_status();
   }
 

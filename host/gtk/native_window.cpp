@@ -3,8 +3,10 @@
 #include <glib.h>
 
 #include "host/gtk/desktop_theme_watch.h"
+#include "host/gtk/end_signals.h"
 #include "host/shell/callback_guard.h"
 #include "host/window/toolkit_window.h"
+#include "host/window/window_frame.h"
 
 namespace orvix::host::gtk {
 
@@ -29,6 +31,16 @@ void set_icon_list(GtkWindow* window, std::span<const IconImage> icons) {
   if (list) gtk_window_set_icon_list(window, list.get());
 }
 
+// `call` runs once on the main loop at the default priority; the source goes
+// with its owner.
+AttachedSource idle_call(GSourceFunc call, gpointer data) {
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, call, data, nullptr);
+  g_source_attach(source, nullptr);
+  return AttachedSource(source);
+}
+
 }  // namespace
 
 NativeWindow::NativeWindow(const WindowParams& params, GtkWindow* window, WindowEventSink& sink)
@@ -49,6 +61,7 @@ Result<NativeWindow*> NativeWindow::create(const WindowParams& params,
   GtkWindow* window = GTK_WINDOW(widget);
   // Owned by the window from here on; released after its destroy signal.
   auto* self = new NativeWindow(params, window, sink);
+  mark_application_window(window);
 
   gtk_window_set_title(window, params.title.c_str());
   gtk_window_set_default_size(window, application_pixels(params.inner_size.width),
@@ -74,6 +87,8 @@ void NativeWindow::connect_signals() {
   GtkWidget* widget = GTK_WIDGET(window_.get());
   g_signal_connect(widget, "delete-event", G_CALLBACK(&NativeWindow::delete_signal), this);
   g_signal_connect(widget, "configure-event", G_CALLBACK(&NativeWindow::configure_signal), this);
+  g_signal_connect_after(widget, "size-allocate", G_CALLBACK(&NativeWindow::allocated_signal),
+                         this);
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(&NativeWindow::focus_in_signal), this);
   g_signal_connect(widget, "focus-out-event", G_CALLBACK(&NativeWindow::focus_out_signal), this);
   g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(&NativeWindow::scale_signal), this);
@@ -91,14 +106,16 @@ void NativeWindow::connect_signals() {
 void NativeWindow::apply_size_hints() {
   GdkGeometry geometry{};
   int mask = 0;
-  if (auto min = application_min_size(constraints_, scale_)) {
-    geometry.min_width = min->width;
-    geometry.min_height = min->height;
+  if (auto content = application_min_size(constraints_, scale_)) {
+    const ApplicationSizeHint min = toplevel_min_size(*content, frame_);
+    geometry.min_width = min.width;
+    geometry.min_height = min.height;
     mask |= GDK_HINT_MIN_SIZE;
   }
-  if (auto max = application_max_size(constraints_, scale_)) {
-    geometry.max_width = max->width;
-    geometry.max_height = max->height;
+  if (auto content = application_max_size(constraints_, scale_)) {
+    const ApplicationSizeHint max = toplevel_max_size(*content, frame_);
+    geometry.max_width = max.width;
+    geometry.max_height = max.height;
     mask |= GDK_HINT_MAX_SIZE;
   }
   if (mask) {
@@ -115,11 +132,7 @@ void NativeWindow::add_event_listener(WindowEventListener listener) {
 
 Status NativeWindow::request_destroy() {
   if (destroy_request_.get()) return ok_status();  // one is on its way
-  GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, &NativeWindow::destroy_request, this, nullptr);
-  g_source_attach(source, nullptr);
-  destroy_request_ = AttachedSource(source);
+  destroy_request_ = idle_call(&NativeWindow::destroy_request, this);
   return ok_status();
 }
 
@@ -143,6 +156,26 @@ void NativeWindow::on_configure(const GdkEventConfigure& event) {
     last_position_ = position;
     emit(event::Moved{position});
   }
+}
+
+// With client-side decorations (always on Wayland) GTK gives the limits to
+// a toplevel that also holds the title bar and the shadow, and the Wayland
+// backend takes only the shadow off again; the frame is measured once the
+// window and its content have their sizes, and the limits grow by it.
+void NativeWindow::on_allocated() {
+  GtkWidget* widget = GTK_WIDGET(window_.get());
+  GdkWindow* toplevel = gtk_widget_get_window(widget);
+  GtkWidget* content = gtk_bin_get_child(GTK_BIN(widget));
+  if (!toplevel || !content) return;
+  GtkAllocation area;
+  gtk_widget_get_allocation(content, &area);
+  const FrameExtent frame = frame_extent(gdk_window_get_width(toplevel),
+                                         gdk_window_get_height(toplevel), area.width, area.height);
+  if (frame == frame_) return;
+  frame_ = frame;
+  // Hints given inside an allocation wait for the next one, which may never
+  // come: they are given right after it.
+  if (!hints_request_.get()) hints_request_ = idle_call(&NativeWindow::hints_request, this);
 }
 
 void NativeWindow::on_scale_changed() {
@@ -183,6 +216,13 @@ gboolean NativeWindow::configure_signal(GtkWidget*, GdkEventConfigure* event, gp
   return guard<gboolean>(FALSE, [&] {
     static_cast<NativeWindow*>(self)->on_configure(*event);
     return FALSE;  // GTK's own handling follows
+  });
+}
+
+void NativeWindow::allocated_signal(GtkWidget*, GdkRectangle*, gpointer self) {
+  guard<int>(0, [&] {
+    static_cast<NativeWindow*>(self)->on_allocated();
+    return 0;
   });
 }
 
@@ -237,6 +277,15 @@ gboolean NativeWindow::destroy_request(gpointer self) {
   AttachedSource done = std::move(window->destroy_request_);
   return guard<gboolean>(G_SOURCE_REMOVE, [&] {
     window->destroy();
+    return G_SOURCE_REMOVE;
+  });
+}
+
+gboolean NativeWindow::hints_request(gpointer self) {
+  auto* window = static_cast<NativeWindow*>(self);
+  AttachedSource done = std::move(window->hints_request_);
+  return guard<gboolean>(G_SOURCE_REMOVE, [&] {
+    window->apply_size_hints();
     return G_SOURCE_REMOVE;
   });
 }

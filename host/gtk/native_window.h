@@ -12,6 +12,7 @@
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/native_window_ref.h"
 #include "host/shell/platform_shell.h"
+#include "host/window/window_frame.h"
 #include "host/window/window_params.h"
 
 namespace orvix::host::gtk {
@@ -43,18 +44,21 @@ class NativeWindow final : public ShellWindow {
   void apply_size_hints();
   void emit(WindowEvent event);
   void on_configure(const GdkEventConfigure& event);
+  void on_allocated();
   void on_scale_changed();
   void on_theme_setting();
   Theme current_theme() const;
 
   static gboolean delete_signal(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean configure_signal(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static void allocated_signal(GtkWidget*, GdkRectangle*, gpointer self);
   static gboolean focus_in_signal(GtkWidget*, GdkEventFocus*, gpointer self);
   static gboolean focus_out_signal(GtkWidget*, GdkEventFocus*, gpointer self);
   static void scale_signal(GObject*, GParamSpec*, gpointer self);
   static void theme_signal(GObject*, GParamSpec*, gpointer self);
   static void destroy_signal(GtkWidget*, gpointer self);
   static gboolean destroy_request(gpointer self);
+  static gboolean hints_request(gpointer self);
 
   GObjectPtr<GtkWindow> window_;
   NativeWindowRef native_;
@@ -66,8 +70,11 @@ class NativeWindow final : public ShellWindow {
   int32_t scale_ = 1;
   Theme theme_ = Theme::kLight;
   std::optional<PhysicalSize> last_size_;
+  // What the toplevel holds around the page: the limits are the page's.
+  FrameExtent frame_;
   std::optional<PhysicalPosition> last_position_;
   AttachedSource destroy_request_;
+  AttachedSource hints_request_;
 };
 
 }  // namespace orvix::host::gtk

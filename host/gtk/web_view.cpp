@@ -7,11 +7,13 @@
 #include "host/engine/webkit_settings_plan.h"
 #include "host/gtk/acceleration.h"
 #include "host/gtk/browser_keys.h"
+#include "host/gtk/cookie_storage.h"
 #include "host/gtk/downloads.h"
 #include "host/gtk/page_fullscreen.h"
 #include "host/gtk/page_recovery.h"
 #include "host/gtk/permission_prompt.h"
 #include "host/gtk/signal_guard.h"
+#include "host/gtk/spell_checking.h"
 #include "host/gtk/top_frame_messages.h"
 
 namespace orvix::host::gtk {
@@ -28,6 +30,7 @@ WebKitWebContext* profile_context(const WebViewSetup& setup) {
   const auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
       webkit_website_data_manager_new("base-data-directory", setup.data_folder.c_str(),
                                       "base-cache-directory", setup.cache_folder.c_str(), nullptr));
+  keep_cookies(manager.get(), setup.data_folder);
   context = Context::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
   // Page processes run sandboxed; start-up has checked that the system
   // allows it (sandbox_check.h).
@@ -38,6 +41,7 @@ WebKitWebContext* profile_context(const WebViewSetup& setup) {
     languages.push_back(nullptr);
     webkit_web_context_set_preferred_languages(context.get(), languages.data());
   }
+  check_spelling(context.get(), setup.spelling_languages);
   handle_downloads(context.get());
   keep_site_permissions(context.get(), setup.data_folder);
   return context.get();

@@ -39,6 +39,8 @@ struct WebViewSetup {
   // The language of the shell's own texts (permission questions, its own
   // pages, the find bar).
   UiLanguage ui_language = UiLanguage::English;
+  // Spell checking's dictionaries; none leaves it off.
+  std::vector<std::string> spelling_languages;
 };
 
 // The name under which pages post messages: window.webkit.messageHandlers.ipc.

@@ -7,7 +7,9 @@
 # origin's answers and CORS, a real click on a "_blank" link, window.open,
 # two downloads of one name, a file dropped from another program, the
 # desktop's colour scheme flipped at the portal, window.close(); then the
-# window is closed as a user closes it. A second start under a system that
+# window is closed as a user closes it. Then (persistence.sh) a site's
+# cookies and storage across restarts, after a close and after SIGTERM, and
+# SIGHUP and SIGINT ending the client with 0. A last start under a system that
 # refuses the sandbox's namespaces must say so and exit 101.
 # usage: client_webkit.sh <orvix-desktop> <drag-logging build> <orvix-x11-close>
 set -uo pipefail
@@ -90,14 +92,19 @@ web_processes() { commands | grep -c '^[^ ]*/WebKitWebProcess '; }
 
 # close_window: closes the main window as the window manager's close button
 # does (WM_DELETE_WINDOW); the client exits 0 and leaves no process behind.
-close_window() {
-  local children
+close_window() { end_client "closing the window" "$x11_close" "$main"; }
+
+# end_client <what> <command...>: the command ends the client; it exits 0
+# and leaves no process behind.
+end_client() {
+  local what=$1 children
+  shift
   children=$(descendants "$pid")
-  "$x11_close" "$main"
+  "$@"
   local code=ended
   wait_for_exit "$pid" 60
   code=$?
-  check "closing the window ends the client with exit code 0" 0 "$code"
+  check "$what ends the client with exit code 0" 0 "$code"
   [ "$code" = 0 ] || show_tail "$stderr_file"
   pid=
   local left=
@@ -206,6 +213,8 @@ close_window
 source "$here/permission_sessions.sh"
 source "$here/recovery_webkit.sh"
 source "$here/client_keys.sh"
+source "$here/persistence.sh"
+source "$here/accessible_name.sh"
 
 echo "== a system that refuses the sandbox's namespaces"
 stderr_file=$world/stderr-refused.txt
