@@ -22,13 +22,6 @@ namespace {
 
 using LiveWebView = ViewSlot<WebView>;
 
-CustomScheme engine_scheme(WiredScheme scheme) {
-  return {std::move(scheme.name), [handle = std::move(scheme.handle)](
-                                      std::string_view, HttpRequest http, Responder respond) {
-            handle(std::move(http), std::move(respond));
-          }};
-}
-
 std::optional<std::string> environment(const char* name) {
   const char* value = g_getenv(name);
   return value ? std::optional<std::string>(value) : std::nullopt;
@@ -63,6 +56,7 @@ Result<WebViewSetup> setup_for(const WebviewRequest& request, const WebViewOptio
   setup.data_folder = folders->data.value_or(g_get_user_data_dir());
   setup.cache_folder = folders->cache.value_or(g_get_user_cache_dir());
   setup.languages = engine_languages(user_locales());
+  setup.main_thread = &request.main_thread;
   return setup;
 }
 

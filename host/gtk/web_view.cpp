@@ -184,7 +184,7 @@ class WebViewBuilder {
     WebKitWebView* view = view_->view_.get();
 
     install_handlers(view, scripts.get());
-    route_web_view(view, {setup_.options.label, std::move(hooks_.schemes)});
+    route_web_view(view, {setup_.options.label, std::move(hooks_.schemes), setup_.main_thread});
     set_download_hook(view, std::move(hooks_.on_download));
     if (setup_.options.drag_drop_enabled && hooks_.on_drag) {
       take_file_drops(view, std::move(hooks_.on_drag));

@@ -35,6 +35,8 @@ struct WebViewSetup {
   std::string data_folder;
   std::string cache_folder;
   std::vector<std::string> languages;
+  // Where answers to the custom schemes' requests are carried to.
+  MainThreadQueue* main_thread = nullptr;
 };
 
 // The name under which pages post messages: window.webkit.messageHandlers.ipc.
