@@ -227,25 +227,34 @@ HttpResponse channel_response(InvokeResponse answer) {
   return response;
 }
 
-void handle_channel_request(const BridgeServices& services,
+bool handle_channel_request(const BridgeServices& services,
                             const std::optional<WebviewRef>& webview, const HttpRequest& request,
                             const HttpResponder& respond) {
   if (request.method == "OPTIONS") {
     HttpResponse preflight;
     preflight.headers = with_cors("Access-Control-Allow-Headers", "*");
-    return respond(std::move(preflight));
+    respond(std::move(preflight));
+    return true;
   }
   if (request.method != "POST") {
-    return respond(plain_text(405, "only POST and OPTIONS are allowed"));
+    respond(plain_text(405, "only POST and OPTIONS are allowed"));
+    return true;
   }
-  if (!webview) return respond(plain_text(500, "failed to acquire webview reference"));
+  if (!webview) {
+    respond(plain_text(500, "failed to acquire webview reference"));
+    return true;
+  }
 
   const auto parsed = parse_request_fields(request);
-  if (!parsed) return respond(plain_text(500, parsed.error()));
+  if (!parsed) {
+    respond(plain_text(500, parsed.error()));
+    return true;
+  }
   // The responder may outlive this call (dispatch may answer later, from
   // another thread), so it holds its own copy of the caller's responder.
-  dispatch(services, *webview, *parsed, request.headers,
-           [respond](InvokeResponse answer) { respond(channel_response(std::move(answer))); });
+  return dispatch(services, *webview, *parsed, request.headers, [respond](InvokeResponse answer) {
+    respond(channel_response(std::move(answer)));
+  });
 }
 
 std::optional<HttpResponse> answer_channel_request(const BridgeServices& services,

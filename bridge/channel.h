@@ -31,8 +31,8 @@ HttpResponse channel_response(InvokeResponse response);
 
 // Answers one channel request. `webview` is the web view that made it, or
 // nothing when that web view is already gone. A request with the wrong invoke
-// key is never answered.
-void handle_channel_request(const BridgeServices& services,
+// key is never answered: false then, true when an answer comes.
+bool handle_channel_request(const BridgeServices& services,
                             const std::optional<WebviewRef>& webview, const HttpRequest& request,
                             const HttpResponder& respond);
 

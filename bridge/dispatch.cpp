@@ -151,12 +151,12 @@ std::string key_mismatch_line(std::string_view received) {
   return line;
 }
 
-void dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeRequest request,
+bool dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeRequest request,
               const InvokeResponder& respond) {
-  dispatch(services, webview, request, request.headers, respond);
+  return dispatch(services, webview, request, request.headers, respond);
 }
 
-void dispatch(const BridgeServices& services, const WebviewRef& webview,
+bool dispatch(const BridgeServices& services, const WebviewRef& webview,
               const InvokeRequest& request, const HttpHeaders& headers,
               const InvokeResponder& respond) {
   const RequestOrigin origin =
@@ -164,7 +164,7 @@ void dispatch(const BridgeServices& services, const WebviewRef& webview,
                         : RequestOrigin::make_remote(request.url);
   if (!invoke_keys_equal(services.invoke_key, request.invoke_key)) {
     report(services, key_mismatch_line(request.invoke_key));
-    return;
+    return false;
   }
   const PermissionAuthority* authority = services.permissions;
   const auto access = authority ? authority->resolve_access(request.cmd, webview.window_label,
@@ -175,16 +175,17 @@ void dispatch(const BridgeServices& services, const WebviewRef& webview,
 
   if (!access && request.cmd != kChannelFetchCommand && (plugin || app_manifest || !origin.local)) {
     respond(InvokeResponse::error_message(command_text(request.cmd, " not allowed by ACL")));
-    return;
+    return true;
   }
   if (plugin) {
     if (!run_plugin_command(services, *plugin, headers, respond)) {
       respond(InvokeResponse::error_message(command_text(plugin->command, " not found")));
     }
-    return;
+    return true;
   }
   // The application registers no commands of its own.
   respond(InvokeResponse::error_message(command_text(request.cmd, " not found")));
+  return true;
 }
 
 }  // namespace orvix::bridge

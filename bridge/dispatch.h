@@ -44,14 +44,15 @@ std::string key_mismatch_line(std::string_view received);
 
 // Answers `request` through `respond` exactly once, except when the invoke
 // key is wrong: then only the standard-error line is written and the request
-// is never answered.
-void dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeRequest request,
+// is never answered. False in that case only, so that a caller holding the
+// request open knows no answer comes.
+bool dispatch(const BridgeServices& services, const WebviewRef& webview, InvokeRequest request,
               const InvokeResponder& respond);
 
 // The same with the request's headers given apart from it (`request.headers`
 // is not read): commands read headers only while dispatch runs, so a caller
 // that holds them already need not copy them into the request.
-void dispatch(const BridgeServices& services, const WebviewRef& webview,
+bool dispatch(const BridgeServices& services, const WebviewRef& webview,
               const InvokeRequest& request, const HttpHeaders& headers,
               const InvokeResponder& respond);
 

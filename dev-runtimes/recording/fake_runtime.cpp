@@ -2,7 +2,9 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +16,13 @@
 #include "host/webview2/co_string.h"
 #include "host/webview2/com_object.h"
 #include "host/win32/com_ptr.h"
+
+namespace orvix::host::webview2 {
+template <>
+inline const IID& interface_id<IStream>() {
+  return IID_IStream;
+}
+}  // namespace orvix::host::webview2
 
 namespace orvix::host::webview2::fake {
 namespace {
@@ -118,7 +127,66 @@ class Response final : public RuntimeObject<EngineObject<ICoreWebView2WebResourc
   std::string reason, headers, body;
 };
 
-using Request = RuntimeObject<common::WebResourceRequest>;
+// A request body whose stream fails once its bytes are read: only Read is
+// what an engine's body stream offers a host.
+class BrokenBody final : public ComObject<IStream> {
+ public:
+  BrokenBody(std::string bytes, HRESULT failure) : bytes_(std::move(bytes)), failure_(failure) {}
+  HRESULT STDMETHODCALLTYPE Read(void* into, ULONG room, ULONG* read) override {
+    if (read) *read = 0;
+    if (offset_ == bytes_.size()) return failure_;
+    const ULONG n = static_cast<ULONG>(std::min<size_t>(room, bytes_.size() - offset_));
+    std::memcpy(into, bytes_.data() + offset_, n);
+    offset_ += n;
+    if (read) *read = n;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                   ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+ private:
+  std::string bytes_;
+  size_t offset_ = 0;
+  HRESULT failure_;
+};
+
+class Request final : public RuntimeObject<common::WebResourceRequest> {
+ public:
+  Request(std::string uri, std::string method, HttpHeaders headers, std::string body,
+          common::IterateHook on_iterate_headers)
+      : RuntimeObject("WebResourceRequest", std::move(uri), std::move(method), std::move(headers),
+                      body, std::move(on_iterate_headers)),
+        body_(std::move(body)),
+        body_read_result_(config().body_read_result) {}
+  HRESULT STDMETHODCALLTYPE get_Content(IStream** content) override {
+    if (!content || SUCCEEDED(body_read_result_)) {
+      return RuntimeObject::get_Content(content);
+    }
+    *content = new BrokenBody(body_, body_read_result_);
+    return S_OK;
+  }
+
+ private:
+  std::string body_;
+  HRESULT body_read_result_;
+};
 
 class ResourceArgs final
     : public RuntimeObject<EngineObject<ICoreWebView2WebResourceRequestedEventArgs>> {
@@ -759,9 +827,9 @@ std::shared_ptr<ResourceOutcome> raise_resource_request(
   auto outcome = std::make_shared<ResourceOutcome>();
   HttpHeaders request_headers;
   for (const auto& [name, value] : headers) request_headers.append(name, value);
-  auto request = ComPtr<Request>::adopt(
-      new Request("WebResourceRequest", uri, method, std::move(request_headers), body,
-                  [] { return call("HttpRequestHeaders", "GetIterator"); }));
+  auto request =
+      ComPtr<Request>::adopt(new Request(uri, method, std::move(request_headers), body,
+                                         [] { return call("HttpRequestHeaders", "GetIterator"); }));
   auto args = ComPtr<ResourceArgs>::adopt(new ResourceArgs(request, outcome));
   raise(state().webview->handlers.resource, args.get());
   return outcome;

@@ -30,6 +30,9 @@ struct FakeConfig {
   int settings_version = 9;       // highest ICoreWebView2SettingsN answered
   std::string failing_call;       // a journal method name ("put_IsScriptEnabled") that fails
   bool refuse_responses = false;  // CreateWebResourceResponse fails except for status 400
+  // A failure: a request body's stream gives its bytes, then fails with it,
+  // as a connection that breaks part way does.
+  HRESULT body_read_result = S_OK;
 };
 
 // Every call, as "Interface.Method(arguments)", in call order. Thread-safe.

@@ -24,13 +24,6 @@ namespace {
 
 using LiveWebView = ViewSlot<WebView>;
 
-CustomScheme engine_scheme(WiredScheme scheme) {
-  return {std::move(scheme.name), [handle = std::move(scheme.handle)](
-                                      std::string_view, HttpRequest http, Responder respond) {
-            handle(std::move(http), std::move(respond));
-          }};
-}
-
 std::optional<std::string> environment(const char* name) {
   const char* value = g_getenv(name);
   return value ? std::optional<std::string>(value) : std::nullopt;
@@ -58,6 +51,7 @@ Result<WebViewSetup> setup_for(const WebviewRequest& request, const WebViewOptio
   setup.languages = engine_languages(user_locales());
   setup.ui_language = ui_language(user_locales());
   setup.spelling_languages = spelling_languages(user_locales(), installed_dictionaries());
+  setup.main_thread = &request.main_thread;
   return setup;
 }
 

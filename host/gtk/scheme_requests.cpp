@@ -1,28 +1,22 @@
 #include "host/gtk/scheme_requests.h"
 
+#include <gio/gio.h>
 #include <libsoup/soup.h>
 
 #include <memory>
-#include <set>
-#include <thread>
+#include <optional>
 
 #include "host/engine/scheme_exchange.h"
 #include "host/gtk/gobject_ptr.h"
+#include "host/gtk/scheme_body.h"
 #include "host/gtk/signal_guard.h"
 
 namespace orvix::host::gtk {
 namespace {
 
-// The shell reads request bodies on the main loop, so it stops at this size,
-// as the Windows shell does.
-constexpr size_t kMaxBody = size_t{64} << 20;
-
 constexpr char kRoutingKey[] = "orvix-scheme-routing";
 
-// Shared by the responder's copies; the last one gives the reference back.
-using Request = std::shared_ptr<GObjectPtr<WebKitURISchemeRequest>>;
-
-void finish(const Request& request, const EngineResponse& answer) {
+void finish(WebKitURISchemeRequest* request, const EngineResponse& answer) {
   const GBytesPtr bytes(g_bytes_new(answer.body.data(), answer.body.size()));
   GObjectPtr<GInputStream> stream =
       GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
@@ -47,50 +41,7 @@ void finish(const Request& request, const EngineResponse& answer) {
   }
   // The response takes the headers over.
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
-  webkit_uri_scheme_request_finish_with_response(request->get(), response.get());
-}
-
-struct PendingAnswer {
-  Request request;
-  HttpResponse response;
-};
-
-// Answers from other threads wait for the main loop, which owns the engine.
-Responder responder_for(Request request) {
-  const std::thread::id main = std::this_thread::get_id();
-  return [request, main](HttpResponse response) {
-    if (std::this_thread::get_id() == main) {
-      finish(request, engine_response(response));
-      return;
-    }
-    auto* pending = new PendingAnswer{request, std::move(response)};
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          guarded_void([data] {
-            auto* answer = static_cast<PendingAnswer*>(data);
-            finish(answer->request, engine_response(answer->response));
-          });
-          return G_SOURCE_REMOVE;
-        },
-        pending, [](gpointer data) { delete static_cast<PendingAnswer*>(data); });
-  };
-}
-
-// The body, or nothing when it is larger than the shell reads.
-std::optional<std::string> read_body(WebKitURISchemeRequest* request) {
-  std::string body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (!stream) return body;
-  GObjectPtr<GInputStream> owned = GObjectPtr<GInputStream>::adopt(stream);
-  char chunk[16384];
-  for (;;) {
-    const gssize read = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
-    if (read <= 0) break;
-    body.append(chunk, static_cast<size_t>(read));
-    if (body.size() > kMaxBody) return std::nullopt;
-  }
-  return body;
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 RawSchemeRequest raw_request(WebKitURISchemeRequest* request) {
@@ -109,40 +60,83 @@ RawSchemeRequest raw_request(WebKitURISchemeRequest* request) {
   return raw;
 }
 
+// What a web view's requests are routed by, and the requests it has open.
+struct Routed {
+  SchemeRouting routing;
+  std::shared_ptr<OpenSchemeRequests> open;
+};
+
+// WebKit's request while it waits for its answer, on the main thread.
+class WebKitRequest final : public EngineRequest {
+ public:
+  explicit WebKitRequest(GObjectPtr<WebKitURISchemeRequest> request)
+      : request_(std::move(request)) {}
+  // Never answered (withheld, or its web view went first): failed, so that
+  // WebKit does not keep the load waiting.
+  ~WebKitRequest() override {
+    if (!request_) return;
+    const GErrorPtr error(
+        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "the web view is gone"));
+    webkit_uri_scheme_request_finish_error(request_.get(), error.get());
+  }
+  void answer(const HttpResponse& response) override {
+    finish(request_.get(), engine_response(response));
+    request_.reset();
+  }
+
+ private:
+  GObjectPtr<WebKitURISchemeRequest> request_;
+};
+
+const CustomScheme* scheme_named(const Routed& routed, const std::string& name) {
+  for (const auto& scheme : routed.routing.schemes) {
+    if (scheme.name == name) return &scheme;
+  }
+  return nullptr;
+}
+
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
   guarded_void([request] {
-    Request owned = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(
-        GObjectPtr<WebKitURISchemeRequest>::share(request));
     WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-    auto* routing =
-        view ? static_cast<SchemeRouting*>(g_object_get_data(G_OBJECT(view), kRoutingKey))
-             : nullptr;
-    const std::string scheme = webkit_uri_scheme_request_get_scheme(request);
-    const CustomScheme* target = nullptr;
-    if (routing) {
-      for (const auto& s : routing->schemes) {
-        if (s.name == scheme) target = &s;
-      }
-    }
+    auto* routed =
+        view ? static_cast<Routed*>(g_object_get_data(G_OBJECT(view), kRoutingKey)) : nullptr;
+    const CustomScheme* target =
+        routed && routed->open
+            ? scheme_named(*routed, webkit_uri_scheme_request_get_scheme(request))
+            : nullptr;
     if (!target) {
-      // A web view of this context that serves no such scheme.
-      finish(owned, bad_request("no handler for this scheme"));
+      // A web view of this context that serves no such scheme, or is going.
+      finish(request, bad_request("no handler for this scheme"));
       return;
     }
     RawSchemeRequest raw = raw_request(request);
-    auto body = read_body(request);
+    const GObjectPtr<GInputStream> stream =
+        GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+    auto body = read_body_stream(stream.get());
     if (!body) {
-      finish(owned, payload_too_large());
+      finish(request, bad_request(body.error()));
       return;
     }
-    raw.body = std::move(*body);
+    if (!*body) {
+      finish(request, payload_too_large());
+      return;
+    }
+    raw.body = std::move(**body);
     auto built = build_scheme_request(std::move(raw));
     if (!built) {
-      finish(owned, bad_request(built.error()));
+      finish(request, bad_request(built.error()));
       return;
     }
-    target->handler(routing->label, std::move(*built), responder_for(owned));
+    SchemeResponder respond = routed->open->open(
+        std::make_unique<WebKitRequest>(GObjectPtr<WebKitURISchemeRequest>::share(request)));
+    target->handler(routed->routing.label, std::move(*built), std::move(respond));
   });
+}
+
+// The web view is going: its open requests are failed now, on the main
+// thread, rather than when the last reference to the view is dropped.
+void on_view_destroyed(GtkWidget*, gpointer data) {
+  guarded_void([data] { static_cast<Routed*>(data)->open.reset(); });
 }
 
 }  // namespace
@@ -163,8 +157,14 @@ void register_schemes(WebKitWebContext* context, const std::vector<std::string>&
 }
 
 void route_web_view(WebKitWebView* view, SchemeRouting routing) {
-  g_object_set_data_full(G_OBJECT(view), kRoutingKey, new SchemeRouting(std::move(routing)),
-                         [](gpointer data) { delete static_cast<SchemeRouting*>(data); });
+  MainThreadQueue* queue = routing.main_thread;
+  auto* routed = new Routed{std::move(routing),
+                            OpenSchemeRequests::create([queue](std::function<void()> work) {
+                              return queue->post(std::move(work));
+                            })};
+  g_object_set_data_full(G_OBJECT(view), kRoutingKey, routed,
+                         [](gpointer data) { delete static_cast<Routed*>(data); });
+  g_signal_connect(view, "destroy", G_CALLBACK(on_view_destroyed), routed);
 }
 
 }  // namespace orvix::host::gtk

@@ -210,7 +210,7 @@ class WebViewBuilder {
     WebKitWebView* view = view_->view_.get();
 
     install_handlers(view, scripts.get());
-    route_web_view(view, {setup_.options.label, std::move(hooks_.schemes)});
+    route_web_view(view, {setup_.options.label, std::move(hooks_.schemes), setup_.main_thread});
     set_download_hook(view, std::move(hooks_.on_download));
     ask_site_permissions(view, setup_.ui_language);
     recover_pages(view, setup_.ui_language);

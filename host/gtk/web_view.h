@@ -41,6 +41,8 @@ struct WebViewSetup {
   UiLanguage ui_language = UiLanguage::English;
   // Spell checking's dictionaries; none leaves it off.
   std::vector<std::string> spelling_languages;
+  // Where answers to the custom schemes' requests are carried to.
+  MainThreadQueue* main_thread = nullptr;
 };
 
 // The name under which pages post messages: window.webkit.messageHandlers.ipc.

@@ -18,25 +18,6 @@ namespace {
 
 using LiveWebView = ViewSlot<WebView>;
 
-// The wiring's handlers answer through a responder that cannot fail; ours
-// can, when the answer comes from a worker whose post to the UI thread is
-// refused. That failure is the worker's: thrown there, it becomes the
-// worker's fatal-error report (and the page gets a 500 with its text).
-std::function<void(HttpResponse)> reporting(Responder respond) {
-  return [respond = std::move(respond)](HttpResponse response) {
-    if (Status answered = respond(std::move(response)); !answered) {
-      throw FatalError(answered.error());
-    }
-  };
-}
-
-CustomScheme engine_scheme(WiredScheme scheme) {
-  return {std::move(scheme.name), [handle = std::move(scheme.handle)](
-                                      std::string_view, HttpRequest http, Responder respond) {
-            handle(std::move(http), reporting(std::move(respond)));
-          }};
-}
-
 }  // namespace
 
 Result<std::unique_ptr<Webview>> create_app_webview(const WebviewRequest& request,

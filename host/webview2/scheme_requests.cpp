@@ -2,12 +2,9 @@
 
 #include <shlwapi.h>
 
-#include <atomic>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <utility>
 
 #include "base/text.h"
 #include "host/engine/custom_scheme.h"
@@ -17,9 +14,6 @@
 
 namespace orvix::host::webview2 {
 namespace {
-
-// Reads grow the body in steps of this size, up to the cap.
-constexpr size_t kBodyStep = 64 * 1024;
 
 std::vector<HttpHeader> read_headers(ICoreWebView2WebResourceRequest* request) {
   std::vector<HttpHeader> headers;
@@ -40,25 +34,19 @@ std::vector<HttpHeader> read_headers(ICoreWebView2WebResourceRequest* request) {
   return headers;
 }
 
-// The whole body, read straight into one growing buffer; unset when it runs
-// past kMaxRequestBody (reading stops there).
-std::optional<std::string> read_body(ICoreWebView2WebResourceRequest* request) {
-  std::string body;
+// The whole body; nothing past kMaxRequestBody; the stream's error when a
+// read fails.
+Result<std::optional<std::string>> read_body(ICoreWebView2WebResourceRequest* request) {
   ComPtr<IStream> content;
-  if (FAILED(request->get_Content(content.put())) || !content) return body;
-  size_t size = 0;
-  for (;;) {
-    if (size > kMaxRequestBody) return std::nullopt;
-    // One byte past the cap tells a body of exactly the cap from a longer one.
-    const size_t room = std::min(kBodyStep, kMaxRequestBody + 1 - size);
-    body.resize(size + room);
-    ULONG read = 0;
-    const HRESULT hr = content->Read(body.data() + size, static_cast<ULONG>(room), &read);
-    if (FAILED(hr) || read == 0) break;
-    size += read;
+  if (FAILED(request->get_Content(content.put())) || !content) {
+    return std::optional<std::string>(std::string());
   }
-  body.resize(size);
-  return body;
+  return read_request_body([&content](char* into, size_t room) -> Result<size_t> {
+    ULONG read = 0;
+    const HRESULT hr = content->Read(into, static_cast<ULONG>(room), &read);
+    if (FAILED(hr)) return Error{hresult_text(hr)};
+    return size_t{read};
+  });
 }
 
 ComPtr<IStream> memory_stream(const std::string& bytes) {
@@ -86,108 +74,30 @@ void set_response(ICoreWebView2Environment* environment,
   args->put_Response(response.get());
 }
 
-// What the answering thread and the UI thread share about one request:
-// nothing of the engine's, so it may be released anywhere.
-struct Ticket {
-  std::atomic<bool> answered{false};
-  std::mutex lock;
-  std::optional<std::string> refused_post;  // the error of a post that failed
-};
-
-}  // namespace
-
-// The requests waiting for an answer. UI thread only: it holds the engine's
-// event arguments and deferrals, which are used and released there, and
-// nowhere else.
-class OpenRequests {
+// The engine's request while it waits for its answer, on the UI thread.
+class WebView2Request final : public EngineRequest {
  public:
-  explicit OpenRequests(ComPtr<ICoreWebView2Environment> environment)
-      : environment_(std::move(environment)) {}
-  OpenRequests(const OpenRequests&) = delete;
-  OpenRequests& operator=(const OpenRequests&) = delete;
-
-  // The web view is going: requests never answered are completed, so that no
-  // deferral is left behind.
-  ~OpenRequests() {
-    settle_refused_posts();
-    for (auto& [id, request] : open_) request.deferral->Complete();
+  WebView2Request(ComPtr<ICoreWebView2Environment> environment,
+                  ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args,
+                  ComPtr<ICoreWebView2Deferral> deferral)
+      : environment_(std::move(environment)),
+        args_(std::move(args)),
+        deferral_(std::move(deferral)) {}
+  // Never answered (withheld, or the web view went first): completed, so
+  // that no deferral is left behind.
+  ~WebView2Request() override {
+    if (deferral_) deferral_->Complete();
   }
-
-  uint64_t add(ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args,
-               ComPtr<ICoreWebView2Deferral> deferral, std::shared_ptr<Ticket> ticket) {
-    open_.emplace(++last_id_, Open{std::move(args), std::move(deferral), std::move(ticket)});
-    return last_id_;
-  }
-
-  void answer(uint64_t id, const HttpResponse& response) {
-    settle_refused_posts();
-    auto found = open_.find(id);
-    if (found == open_.end()) return;
-    finish(found->second, engine_response(response));
-    open_.erase(found);
-  }
-
-  // Requests whose answer another thread could not post get a 500 with the
-  // post's error instead of waiting for ever.
-  void settle_refused_posts() {
-    for (auto it = open_.begin(); it != open_.end();) {
-      std::optional<std::string> refused;
-      {
-        std::lock_guard guard(it->second.ticket->lock);
-        refused = it->second.ticket->refused_post;
-      }
-      if (!refused) {
-        ++it;
-        continue;
-      }
-      HttpResponse failure{500, {{"Content-Type", "text/plain"}}, *refused};
-      finish(it->second, engine_response(failure));
-      it = open_.erase(it);
-    }
+  void answer(const HttpResponse& response) override {
+    set_response(environment_.get(), args_.get(), engine_response(response));
+    std::exchange(deferral_, {})->Complete();
   }
 
  private:
-  struct Open {
-    ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args;
-    ComPtr<ICoreWebView2Deferral> deferral;
-    std::shared_ptr<Ticket> ticket;
-  };
-
-  void finish(Open& request, const EngineResponse& response) {
-    set_response(environment_.get(), request.args.get(), response);
-    request.deferral->Complete();
-  }
-
   ComPtr<ICoreWebView2Environment> environment_;
-  std::map<uint64_t, Open> open_;
-  uint64_t last_id_ = 0;
+  ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args_;
+  ComPtr<ICoreWebView2Deferral> deferral_;
 };
-
-namespace {
-
-Responder make_responder(const SchemeRouting& routing, uint64_t id,
-                         std::shared_ptr<Ticket> ticket) {
-  // Only what may be released on any thread: the open request itself stays
-  // with the UI thread, reached through a weak reference that is only ever
-  // locked there.
-  std::weak_ptr<OpenRequests> open = routing.open;
-  return [open, id, ticket, deferred_work = routing.deferred_work,
-          ui_thread = std::this_thread::get_id()](HttpResponse response) -> Status {
-    if (ticket->answered.exchange(true)) return ok_status();
-    if (std::this_thread::get_id() == ui_thread) {
-      if (auto requests = open.lock()) requests->answer(id, response);
-      return ok_status();
-    }
-    Status posted = deferred_work->post([open, id, response = std::move(response)] {
-      if (auto requests = open.lock()) requests->answer(id, response);
-    });
-    if (!posted) {
-      std::lock_guard guard(ticket->lock);
-      ticket->refused_post = posted.error();
-    }
-    return posted;
-  };
-}
 
 }  // namespace
 
@@ -195,10 +105,11 @@ std::shared_ptr<SchemeRouting> make_scheme_routing(std::string webview_label, st
                                                    std::vector<CustomScheme> schemes,
                                                    std::shared_ptr<DeferredWork> deferred_work,
                                                    ComPtr<ICoreWebView2Environment> environment) {
-  auto open = std::make_shared<OpenRequests>(environment);
-  return std::make_shared<SchemeRouting>(
-      SchemeRouting{std::move(webview_label), std::move(protocol), std::move(schemes),
-                    std::move(deferred_work), std::move(environment), std::move(open)});
+  auto open = OpenSchemeRequests::create(
+      [deferred_work](std::function<void()> work) { return deferred_work->post(std::move(work)); });
+  return std::make_shared<SchemeRouting>(SchemeRouting{std::move(webview_label),
+                                                       std::move(protocol), std::move(schemes),
+                                                       std::move(environment), std::move(open)});
 }
 
 HRESULT route_scheme_request(const SchemeRouting& routing,
@@ -225,11 +136,12 @@ HRESULT route_scheme_request(const SchemeRouting& routing,
                        read_headers(request.get()),
                        {}};
   auto body = read_body(request.get());
-  if (!body) {
-    set_response(routing.environment.get(), args, payload_too_large());
+  if (!body || !*body) {
+    set_response(routing.environment.get(), args,
+                 body ? payload_too_large() : bad_request(body.error()));
     return S_OK;
   }
-  raw.body = std::move(*body);
+  raw.body = std::move(**body);
   auto built = build_scheme_request(std::move(raw));
   if (!built) {
     set_response(routing.environment.get(), args, bad_request(built.error()));
@@ -238,11 +150,10 @@ HRESULT route_scheme_request(const SchemeRouting& routing,
   ComPtr<ICoreWebView2Deferral> deferral;
   hr = args->GetDeferral(deferral.put());
   if (FAILED(hr)) return hr;
-  auto ticket = std::make_shared<Ticket>();
-  const uint64_t id = routing.open->add(
-      ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(args), std::move(deferral), ticket);
-  scheme.handler(routing.webview_label, std::move(*built),
-                 make_responder(routing, id, std::move(ticket)));
+  SchemeResponder respond = routing.open->open(std::make_unique<WebView2Request>(
+      routing.environment, ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(args),
+      std::move(deferral)));
+  scheme.handler(routing.webview_label, std::move(*built), std::move(respond));
   return S_OK;
 }
 

@@ -6,6 +6,7 @@
 
 #include "assets/handler.h"
 #include "assets/origin.h"
+#include "base/fatal.h"
 #include "bridge/channel.h"
 #include "bridge/channel_data.h"
 #include "bridge/identifiers.h"
@@ -82,11 +83,14 @@ Result<WebViewWiring> wire_web_view(const WebviewRequest& request, const WebView
   wiring.schemes.push_back(
       {std::string(assets::kAssetScheme), [origin](HttpRequest http, WiredResponder respond) {
          origin->handle_async(std::move(http), std::move(respond));
+         return Reply::kComing;
        }});
   wiring.schemes.push_back({std::string(bridge::kChannelScheme),
                             [services, sender](HttpRequest http, WiredResponder respond) {
-                              bridge::handle_channel_request(*services, sender(), http,
-                                                             std::move(respond));
+                              return bridge::handle_channel_request(*services, sender(), http,
+                                                                    std::move(respond))
+                                         ? Reply::kComing
+                                         : Reply::kWithheld;
                             }});
   // Script 0 is the page's way to post; the bridge lists it first.
   wiring.ipc_script = scripts->front().source;
@@ -107,6 +111,18 @@ Result<WebViewWiring> wire_web_view(const WebviewRequest& request, const WebView
     window->report_event(event::PageLoaded{load == PageLoad::kFinished, std::string(url)});
   };
   return wiring;
+}
+
+CustomScheme engine_scheme(WiredScheme scheme) {
+  return {std::move(scheme.name), [handle = std::move(scheme.handle)](
+                                      std::string_view, HttpRequest http, SchemeResponder respond) {
+            const Reply reply = handle(std::move(http), [respond](HttpResponse response) {
+              if (Status answered = respond(std::move(response)); !answered) {
+                throw FatalError(answered.error());
+              }
+            });
+            if (reply == Reply::kWithheld) respond.withhold();
+          }};
 }
 
 }  // namespace orvix::host

@@ -13,6 +13,7 @@
 #include "base/result.h"
 #include "host/engine/engine_hooks.h"
 #include "host/engine/web_view_options.h"
+#include "host/shell/scheme_answers.h"
 #include "host/shell/view_slot.h"
 #include "host/shell/webview_seam.h"
 
@@ -23,10 +24,19 @@ using WiredResponder = std::function<void(HttpResponse)>;
 
 struct WiredScheme {
   std::string name;
-  std::function<void(HttpRequest request, WiredResponder respond)> handle;
+  // kWithheld: the request is left unanswered on purpose (a wrong invoke
+  // key), and dropping `respond` must not answer it.
+  std::function<Reply(HttpRequest request, WiredResponder respond)> handle;
 };
 
 using WebViewWiring = EngineHooks<WiredScheme>;
+
+// A wired scheme in the form every engine's web view takes. The wiring's
+// handlers answer through a responder that cannot fail; the engine's can,
+// when an answer from a worker cannot be posted to the main thread. That
+// failure is the worker's: thrown there as a fatal error, it becomes the
+// worker's report (and the page gets a 500 with its text).
+CustomScheme engine_scheme(WiredScheme scheme);
 
 // The wiring of the web view `options` describes in `request`'s window.
 // `view` is that view once it exists; messages and channel requests that

@@ -53,19 +53,20 @@ class WebViewTest : public ::testing::Test {
     h.ipc_script = kIpcScript;
     h.page_scripts = {"/* marker */", "/* sender */", "/* core */"};
     h.schemes.push_back(
-        {"velmora", [this](std::string_view label, HttpRequest request, Responder respond) {
+        {"velmora", [this](std::string_view label, HttpRequest request, SchemeResponder respond) {
            seen_label_ = std::string(label);
            seen_request_ = request;
            if (on_asset_) on_asset_(std::move(request), std::move(respond));
          }});
-    h.schemes.push_back({"ipc", [this](std::string_view, HttpRequest request, Responder respond) {
-                           seen_request_ = request;
-                           EXPECT_TRUE(respond(HttpResponse{403,
-                                                            {{"Content-Type", "text/plain"},
-                                                             {"Access-Control-Allow-Origin", "*"}},
-                                                            "refused"})
-                                           .ok());
-                         }});
+    h.schemes.push_back(
+        {"ipc", [this](std::string_view, HttpRequest request, SchemeResponder respond) {
+           seen_request_ = request;
+           EXPECT_TRUE(respond(HttpResponse{403,
+                                            {{"Content-Type", "text/plain"},
+                                             {"Access-Control-Allow-Origin", "*"}},
+                                            "refused"})
+                           .ok());
+         }});
     h.on_message = [this](std::string_view source, std::string_view text) {
       messages_.push_back(std::string(source) + " " + std::string(text));
     };
@@ -97,7 +98,7 @@ class WebViewTest : public ::testing::Test {
   std::unique_ptr<WebView> view_;
   std::string seen_label_;
   std::optional<HttpRequest> seen_request_;
-  std::function<void(HttpRequest, Responder)> on_asset_;
+  std::function<void(HttpRequest, SchemeResponder)> on_asset_;
   std::vector<std::string> messages_;
   std::vector<WindowEvent> drags_;
   int dialogs_shown_ = 0;
@@ -228,7 +229,7 @@ TEST_F(WebViewTest, LargeBodyIsReadInFull) {
 TEST_F(WebViewTest, AnswerFromAWorkerThreadTravelsThroughTheDeferredWorkMessage) {
   std::thread worker;
   std::atomic<bool> answered_on_worker{false};
-  on_asset_ = [&](HttpRequest, Responder respond) {
+  on_asset_ = [&](HttpRequest, SchemeResponder respond) {
     worker = std::thread([&answered_on_worker, respond = std::move(respond)] {
       answered_on_worker =
           respond(HttpResponse{200, {{"Content-Type", "text/html"}}, "<html></html>"}).ok();
@@ -254,14 +255,14 @@ TEST_F(WebViewTest, AnswerFromAWorkerThreadTravelsThroughTheDeferredWorkMessage)
 // worker is told so, releases nothing of the engine's, and the request's
 // deferral is completed on the UI thread when the web view goes.
 TEST_F(WebViewTest, AnAnswerFromAWorkerAfterThePageClosedIsRefusedOnTheWorker) {
-  Responder kept;
-  on_asset_ = [&](HttpRequest, Responder respond) { kept = std::move(respond); };
+  std::optional<SchemeResponder> kept;
+  on_asset_ = [&](HttpRequest, SchemeResponder respond) { kept = std::move(respond); };
   ASSERT_TRUE(create().ok());
   auto outcome = fake::raise_resource_request("GET", "http://velmora.localhost/", {}, "");
-  ASSERT_TRUE(kept);
+  ASSERT_TRUE(kept.has_value());
   fake::raise_close_requested();
   std::optional<Status> answered;
-  std::thread worker([&, respond = std::move(kept)] {
+  std::thread worker([&, respond = std::move(*kept)] {
     answered = respond(HttpResponse{200, {}, "late"});
   });
   worker.join();
@@ -281,11 +282,11 @@ TEST_F(WebViewTest, AnAnswerFromAWorkerAfterThePageClosedIsRefusedOnTheWorker) {
 TEST_F(WebViewTest, AnAnswerPostedJustBeforeThePageClosedIsFreedWithTheWindow) {
   const int deferrals_before = fake::live_objects("Deferral");
   const int requests_before = fake::live_objects("WebResourceRequestedEventArgs");
-  Responder kept;
-  on_asset_ = [&](HttpRequest, Responder respond) { kept = std::move(respond); };
+  std::optional<SchemeResponder> kept;
+  on_asset_ = [&](HttpRequest, SchemeResponder respond) { kept = std::move(respond); };
   ASSERT_TRUE(create().ok());
   auto outcome = fake::raise_resource_request("GET", "http://velmora.localhost/", {}, "");
-  std::thread worker([respond = std::move(kept)] {
+  std::thread worker([respond = std::move(*kept)] {
     EXPECT_TRUE(respond(HttpResponse{200, {}, "in time"}).ok());
   });
   worker.join();
@@ -367,6 +368,58 @@ TEST_F(WebViewTest, RequestThatCannotBeBuiltGets400WithoutAHandler) {
   EXPECT_EQ(outcome->status, 400);
   EXPECT_EQ(outcome->reason, "Bad Request");
   EXPECT_EQ(outcome->headers, "invalid HTTP header name");
+}
+
+// A body stream that fails part way has not ended: the handler never sees
+// the bytes read before the failure as the whole body.
+TEST_F(WebViewTest, ABodyWhoseStreamFailsIsAnsweredWithAnErrorNotCutShort) {
+  fake::FakeConfig config;
+  config.body_read_result = E_FAIL;
+  fake::reset(config);
+  ASSERT_TRUE(create().ok());
+  auto outcome = fake::raise_resource_request("POST", "http://ipc.localhost/x", {}, "partial");
+  EXPECT_FALSE(seen_request_.has_value());
+  EXPECT_FALSE(outcome->deferred);
+  EXPECT_EQ(outcome->status, 400);
+  EXPECT_NE(outcome->headers.find("the request body could not be read: "), std::string::npos)
+      << outcome->headers;
+}
+
+// A handler that lets its responder go without answering, on the UI thread
+// or on a worker, does not leave the page's fetch pending: the request is
+// answered with an error on the UI thread.
+TEST_F(WebViewTest, ARequestWhoseResponderIsDroppedIsAnsweredWithAnError) {
+  struct Case {
+    const char* name;
+    bool on_worker;
+  };
+  for (const Case c : {Case{"UI thread", false}, Case{"worker", true}}) {
+    std::thread worker;
+    on_asset_ = [&](HttpRequest, SchemeResponder respond) {
+      if (c.on_worker) worker = std::thread([respond = std::move(respond)] {});
+    };
+    ASSERT_TRUE(create().ok());
+    auto outcome = fake::raise_resource_request("GET", "http://velmora.localhost/", {}, "");
+    if (worker.joinable()) worker.join();
+    ASSERT_TRUE(pump_until([&] { return outcome->completed; })) << c.name;
+    EXPECT_EQ(outcome->status, 500) << c.name;
+    EXPECT_EQ(outcome->body, dropped_request_answer().body) << c.name;
+    EXPECT_EQ(fake::off_thread_releases(), std::vector<std::string>{}) << c.name;
+    view_.reset();
+  }
+}
+
+// A withheld request stays open, and its deferral is completed when the web
+// view goes.
+TEST_F(WebViewTest, AWithheldRequestWaitsForTheWebViewToGo) {
+  on_asset_ = [&](HttpRequest, SchemeResponder respond) { respond.withhold(); };
+  ASSERT_TRUE(create().ok());
+  auto outcome = fake::raise_resource_request("GET", "http://velmora.localhost/", {}, "");
+  pump_until([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_FALSE(outcome->completed);
+  view_.reset();
+  EXPECT_TRUE(outcome->completed);
+  EXPECT_FALSE(outcome->has_response);
 }
 
 TEST_F(WebViewTest, RequestsOutsideOurSchemesAreLeftToTheEngine) {

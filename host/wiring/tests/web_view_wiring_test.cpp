@@ -102,9 +102,10 @@ class WiringTest : public ::testing::Test {
   HttpResponse ask(std::string_view name, HttpRequest request) {
     auto answer = std::make_shared<std::promise<HttpResponse>>();
     auto future = answer->get_future();
-    scheme(name).handle(std::move(request), [answer](HttpResponse response) {
+    const Reply reply = scheme(name).handle(std::move(request), [answer](HttpResponse response) {
       answer->set_value(std::move(response));
     });
+    EXPECT_EQ(reply, Reply::kComing);
     return future.get();
   }
   static std::string local_url(std::string_view scheme_name, std::string_view path) {
@@ -178,16 +179,22 @@ TEST_F(WiringTest, AnAnswerFromAnotherThreadWaitsForTheMainThread) {
   EXPECT_EQ(view_->evaluated.size(), 1u);
 }
 
-TEST_F(WiringTest, ChannelRequestsNeedTheView) {
+// What the page's channel script sends for an opener request.
+HttpRequest channel_open_url(std::string url, std::string_view key = kKey) {
   HttpRequest request;
   request.method = "POST";
-  request.url = local_url("ipc", "/plugin%3Aopener%7Copen_url");
+  request.url = std::move(url);
   request.headers = {{"Content-Type", "application/json"},
                      {std::string(bridge::kCallbackHeader), "1"},
                      {std::string(bridge::kErrorHeader), "2"},
-                     {std::string(bridge::kInvokeKeyHeader), kKey},
+                     {std::string(bridge::kInvokeKeyHeader), std::string(key)},
                      {"Origin", "https://velmora.ai"}};
   request.body = R"({"url":"https://example.com/"})";
+  return request;
+}
+
+TEST_F(WiringTest, ChannelRequestsNeedTheView) {
+  const HttpRequest request = channel_open_url(local_url("ipc", "/plugin%3Aopener%7Copen_url"));
 
   const HttpResponse refused = ask("ipc", request);
   // Answered by dispatch: the permission table refuses the remote page.
@@ -199,6 +206,17 @@ TEST_F(WiringTest, ChannelRequestsNeedTheView) {
   const HttpResponse gone = ask("ipc", request);
   EXPECT_EQ(gone.status, 500);
   EXPECT_EQ(gone.body, "failed to acquire webview reference");
+}
+
+// The engine holds a channel request open until its responder answers or is
+// dropped; with another key nothing may answer it, not even the drop.
+TEST_F(WiringTest, ChannelRequestsWithAnotherKeyAreWithheld) {
+  bool answered = false;
+  const Reply reply = scheme("ipc").handle(
+      channel_open_url(local_url("ipc", "/plugin%3Aopener%7Copen_url"), "another key of 20 ch"),
+      [&answered](HttpResponse) { answered = true; });
+  EXPECT_EQ(reply, Reply::kWithheld);
+  EXPECT_FALSE(answered);
 }
 
 TEST_F(WiringTest, TheApplicationOriginServesTheBootPage) {
