@@ -93,7 +93,8 @@ TEST(IpcObjectScript, CallsThePlatformsPostedMessageFunction) {
             "window.chrome.webview.postMessage(s) }) });");
   EXPECT_EQ(ipc_object_script(linux_form()),
             "Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage: s=> "
-            "window.webkit.messageHandlers.ipc.postMessage(s) }) });");
+            "document.dispatchEvent(new CustomEvent('orvix-ipc', {detail: s, cancelable: true})) "
+            "&& window.webkit.messageHandlers.ipc.postMessage(s) }) });");
 }
 
 TEST(BootstrapScriptsTest, ComeInInstallOrder) {
@@ -140,7 +141,9 @@ TEST(BootstrapScriptsTest, FormsDifferOnlyInThePlatformsValues) {
   ASSERT_EQ(windows.size(), 9u);
   ASSERT_EQ(linux_scripts.size(), 9u);
   const std::vector<std::pair<std::string, std::string>> values = {
-      {"window.chrome.webview.postMessage(s)", "window.webkit.messageHandlers.ipc.postMessage(s)"},
+      {"window.chrome.webview.postMessage(s)",
+       "document.dispatchEvent(new CustomEvent('orvix-ipc', {detail: s, cancelable: true})) && "
+       "window.webkit.messageHandlers.ipc.postMessage(s)"},
       {R"(const platformName = "windows";)", R"(const platformName = "linux";)"},
       {R"(const schemeUrlStart = "http://";)", R"(const schemeUrlStart = "";)"},
       {R"(const schemeUrlEnd = ".localhost/";)", R"(const schemeUrlEnd = "://localhost/";)"},
