@@ -52,3 +52,8 @@ for sender in top frame; do
   check "no message of the $sender got another answer" 0 "$(site_hits "/credited/$sender-other")"
 done
 close_window
+
+# The sessions after these meet the portal the level started with: dark,
+# answering at once.
+stop_portal
+start_portal 1 || exit 1

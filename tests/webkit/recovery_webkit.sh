@@ -103,3 +103,7 @@ check "a refused certificate: the client shows its own page" yes \
   "$([ -n "$page" ] && echo yes || echo no)"
 check "a refused certificate: no request reached the site" 0 "$(site_hits /)"
 close_window
+
+# The sessions after this one meet the site as the world made it.
+stop_site
+start_site || exit 1
