@@ -142,12 +142,13 @@ int main(int argc, char** argv) {
   setup.loader = &loader;
   WebViewHooks hooks;
   hooks.ipc_script = "0;";
-  hooks.schemes.push_back({"velmora", [](std::string_view, orvix::HttpRequest, Responder respond) {
-                             orvix::HttpResponse page;
-                             page.headers.append("Content-Type", "text/html");
-                             page.body = kPage;
-                             respond(std::move(page));
-                           }});
+  hooks.schemes.push_back(
+      {"velmora", [](std::string_view, orvix::HttpRequest, orvix::host::SchemeResponder respond) {
+         orvix::HttpResponse page;
+         page.headers.append("Content-Type", "text/html");
+         page.body = kPage;
+         respond(std::move(page));
+       }});
   auto view = WebView::create(std::move(setup), std::move(hooks));
   if (!view) {
     std::fprintf(stderr, "bench: %s\n", view.error().c_str());

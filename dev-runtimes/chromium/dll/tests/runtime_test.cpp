@@ -19,9 +19,9 @@ namespace orvix::chromium::dll {
 namespace {
 
 using namespace std::chrono_literals;
-using host::webview2::CustomScheme;
+using host::CustomScheme;
+using host::SchemeResponder;
 using host::webview2::Loader;
-using host::webview2::Responder;
 using host::webview2::WebView;
 using host::webview2::WebViewHooks;
 using host::webview2::WebViewSetup;
@@ -137,7 +137,7 @@ class RuntimeTest : public ::testing::Test {
         "});";
     hooks.page_scripts = {"window.__order.push('bridge');"};
     hooks.schemes.push_back(
-        {"velmora", [](std::string_view, HttpRequest request, Responder respond) {
+        {"velmora", [](std::string_view, HttpRequest request, SchemeResponder respond) {
            HttpResponse page;
            if (request.url.find("/report.txt") != std::string::npos) {
              page.headers.append("Content-Type", "text/plain");
@@ -151,7 +151,7 @@ class RuntimeTest : public ::testing::Test {
            respond(std::move(page));
          }});
     hooks.schemes.push_back(
-        {"ipc", [](std::string_view, HttpRequest request, Responder respond) {
+        {"ipc", [](std::string_view, HttpRequest request, SchemeResponder respond) {
            suite->channel_requests.push_back(request);
            HttpResponse answer;
            answer.headers.append("Content-Type", "text/plain");
