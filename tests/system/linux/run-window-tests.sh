@@ -54,7 +54,20 @@ window_at_scale() {
   NO_AT_BRIDGE=1 GDK_SCALE=$scale "$client" 2>"$work/stderr-$scale.txt" &
   local pid=$!
   local id
-  id=$(client_window 60) || { check "window appears at scale $scale" yes no; kill $pid; return; }
+  id=$(client_window 60) || {
+    check "window appears at scale $scale" yes no
+    # What there is to see: whether the client still runs, how it ended,
+    # what it said.
+    if kill -0 $pid 2>/dev/null; then
+      echo "     the client still runs"
+      kill $pid
+    else
+      wait $pid
+      echo "     the client ended with exit code $?"
+    fi
+    sed 's/^/     | /' "$work/stderr-$scale.txt"
+    return
+  }
   check "title at scale $scale" "$kTitle" "$(xdotool getwindowname "$id")"
   check "inner size at scale $scale" "$size" "$(inner_size "$id")"
   check "minimum size at scale $scale" "$minimum" "$(min_size "$id")"
